@@ -1,0 +1,359 @@
+// The options record, output hooks, diagnostics, the link-type tables and the
+// per-packet printer with its time stamps.
+#include "print.h"
+
+#include <stdarg.h>
+#include <string.h>
+#include <stdlib.h>
+
+dissect_options Gndo;
+dissect_options *const gndo = &Gndo;
+const char *program_name = "wirelens";
+int32_t thiszone;
+
+u_int packets_captured;
+volatile sig_atomic_t infodelay;
+volatile sig_atomic_t infoprint;
+void (*info_hook)(int verbose);
+
+// ---- output hooks and diagnostics -----------------------------------------
+
+int wirelens_printf(dissect_options *, const char *fmt, ...)
+{
+    va_list ap;
+    va_start(ap, fmt);
+    int r = vprintf(fmt, ap);
+    va_end(ap);
+    return r;
+}
+
+void ndo_default_print(dissect_options *, const u_char *bp, u_int length)
+{
+    hex_and_ascii_print("\n\t", bp, length);
+}
+
+// Packet output is flushed first so that a diagnostic never lands in the
+// middle of a packet line that was printed before it.
+static void vdiag(const char *prefix, const char *fmt, va_list ap)
+{
+    fflush(stdout);
+    fprintf(stderr, "%s: %s", program_name, prefix);
+    vfprintf(stderr, fmt, ap);
+    size_t n = strlen(fmt);
+    if (n > 0 && fmt[n - 1] != '\n')
+        fputc('\n', stderr);
+    fflush(stderr);
+}
+
+void error(const char *fmt, ...)
+{
+    va_list ap;
+    va_start(ap, fmt);
+    vdiag("", fmt, ap);
+    va_end(ap);
+    exit(1);
+}
+
+void warning(const char *fmt, ...)
+{
+    va_list ap;
+    va_start(ap, fmt);
+    vdiag("WARNING: ", fmt, ap);
+    va_end(ap);
+}
+
+void ndo_error(dissect_options *, const char *fmt, ...)
+{
+    va_list ap;
+    va_start(ap, fmt);
+    vdiag("", fmt, ap);
+    va_end(ap);
+    exit(1);
+}
+
+void ndo_warning(dissect_options *, const char *fmt, ...)
+{
+    va_list ap;
+    va_start(ap, fmt);
+    vdiag("WARNING: ", fmt, ap);
+    va_end(ap);
+}
+
+void dissect_options_defaults(dissect_options *ndo)
+{
+    memset(ndo, 0, sizeof(*ndo));
+    ndo->ndo_jflag = -1;
+    ndo->ndo_Oflag = 1;
+    ndo->ndo_Rflag = 1;
+    ndo->ndo_dlt = -1;
+    ndo->ndo_default_print = ndo_default_print;
+    ndo->ndo_printf = wirelens_printf;
+    ndo->ndo_error = ndo_error;
+    ndo->ndo_warning = ndo_warning;
+    ndo->ndo_snaplen = 65535;
+}
+
+// ---- link-type tables ---------------------------------------------------------
+
+const struct ndo_printer ndo_printers[] = {
+    {ether_if_print, 1},
+    {ipnet_if_print, 226},
+    {ieee802_15_4_if_print, 195},
+    {ieee802_15_4_if_print, 230},
+    {ppi_if_print, 192},
+    {netanalyzer_if_print, 240},
+    {netanalyzer_transparent_if_print, 241},
+    {nflog_if_print, 239},
+    {nullptr, 0},
+};
+
+const struct printer printers[] = {
+    {arcnet_if_print, 7},
+    {arcnet_linux_if_print, 129},
+    {token_if_print, 6},
+    {cip_if_print, 19},
+    {sl_if_print, 8},
+    {sl_bsdos_if_print, 15},
+    {ppp_if_print, 9},
+    {ppp_bsdos_if_print, 16},
+    {fddi_if_print, 10},
+    {null_if_print, 0},
+    {null_if_print, 108},
+    {raw_if_print, 12},
+    {atm_if_print, 11},
+    {chdlc_if_print, 104},
+    {ppp_hdlc_if_print, 50},
+    {pppoe_if_print, 51},
+    {sll_if_print, 113},
+    {ieee802_11_if_print, 105},
+    {ltalk_if_print, 114},
+    {fr_if_print, 107},
+    {sunatm_if_print, 123},
+    {ipfc_if_print, 122},
+    {prism_if_print, 119},
+    {ieee802_11_radio_if_print, 127},
+    {enc_if_print, 109},
+    {symantec_if_print, 99},
+    {ap1394_if_print, 138},
+    {ieee802_11_radio_avs_if_print, 163},
+    {juniper_atm1_print, 137},
+    {juniper_atm2_print, 135},
+    {juniper_mfr_print, 134},
+    {juniper_mlfr_print, 131},
+    {juniper_mlppp_print, 130},
+    {juniper_pppoe_print, 167},
+    {juniper_pppoe_atm_print, 168},
+    {juniper_ggsn_print, 133},
+    {juniper_es_print, 132},
+    {juniper_monitor_print, 164},
+    {juniper_services_print, 136},
+    {juniper_ether_print, 178},
+    {juniper_ppp_print, 179},
+    {juniper_frelay_print, 180},
+    {juniper_chdlc_print, 181},
+    {mfr_if_print, 182},
+    {raw_if_print, 228},
+    {raw_if_print, 229},
+    {nullptr, 0},
+};
+
+if_printer lookup_printer(int type)
+{
+    for (const struct printer *p = printers; p->f != nullptr; ++p)
+        if (p->type == type)
+            return p->f;
+    return nullptr;
+}
+
+if_ndo_printer lookup_ndo_printer(int type)
+{
+    for (const struct ndo_printer *p = ndo_printers; p->f != nullptr; ++p)
+        if (p->type == type)
+            return p->f;
+    return nullptr;
+}
+
+struct print_info get_print_info(int type)
+{
+    struct print_info pi;
+    pi.ndo = gndo;
+    pi.p.ndo_printer = lookup_ndo_printer(type);
+    if (pi.p.ndo_printer != nullptr) {
+        pi.ndo_type = 1;
+        return pi;
+    }
+    pi.p.printer = lookup_printer(type);
+    pi.ndo_type = 0;
+    if (pi.p.printer == nullptr) {
+        gndo->ndo_dltname = pcap_datalink_val_to_name(type);
+        if (gndo->ndo_dltname != nullptr)
+            error("packet printing is not supported for link type %s: use -w", gndo->ndo_dltname);
+        else
+            error("packet printing is not supported for link type %d: use -w", type);
+    }
+    return pi;
+}
+
+// ---- time stamps --------------------------------------------------------------
+
+// ts_format's buffer holds any delta without cutting digits: a delta of
+// 100 hours or more prints in full rather than losing its last digit.
+char *ts_format(int sec, int usec)
+{
+    static char buf[32];
+    snprintf(buf, sizeof(buf), "%02d:%02d:%02d.%06u", sec / 3600, (sec % 3600) / 60, sec % 60,
+             (unsigned)usec);
+    return buf;
+}
+
+static uint32_t b_sec, b_usec;  // base of the delta forms
+
+// Time-of-day and date texts are cached by second: only the microseconds
+// change from one packet to the next within a second.
+static int64_t tod_cached_sec = INT64_MIN;
+static char tod_cached[48];
+static size_t tod_cached_len;
+
+void ts_reset(void)
+{
+    b_sec = b_usec = 0;
+    tod_cached_sec = INT64_MIN;
+}
+
+static inline void put_usec_and_blank(char *p, uint32_t usec)
+{
+    for (int i = 5; i >= 0; --i) {
+        p[i] = (char)('0' + usec % 10);
+        usec /= 10;
+    }
+    p[6] = ' ';
+}
+
+static void print_delta(const struct timeval *tvp)
+{
+    int32_t d_sec = (int32_t)((uint32_t)tvp->tv_sec - b_sec);
+    int32_t d_usec = (int32_t)((uint32_t)tvp->tv_usec - b_usec);
+    while (d_usec < 0) {
+        d_usec += 1000000;
+        d_sec--;
+    }
+    fputs(ts_format(d_sec, d_usec), stdout);
+    putchar(' ');
+}
+
+void ts_print(const struct timeval *tvp)
+{
+    char out[64];
+    switch (gndo->ndo_tflag) {
+    case 0: {  // local time of day
+        int64_t t = (int64_t)tvp->tv_sec + thiszone;
+        int64_t s = t % 86400;
+        if (s < 0)
+            s += 86400;
+        if (s != tod_cached_sec || tod_cached_len == 0) {
+            int h = (int)(s / 3600), m = (int)(s % 3600 / 60), sec = (int)(s % 60);
+            tod_cached_len = (size_t)snprintf(tod_cached, sizeof(tod_cached), "%02d:%02d:%02d.", h, m, sec);
+            tod_cached_sec = s;
+        }
+        memcpy(out, tod_cached, tod_cached_len);
+        put_usec_and_blank(out + tod_cached_len, (uint32_t)tvp->tv_usec);
+        fwrite(out, 1, tod_cached_len + 7, stdout);
+        break;
+    }
+    case 1:  // -t: no time stamp
+        break;
+    case 2: {  // -tt: seconds since the epoch
+        int n = snprintf(out, sizeof(out), "%u.", (unsigned)(uint32_t)tvp->tv_sec);
+        put_usec_and_blank(out + n, (uint32_t)tvp->tv_usec);
+        fwrite(out, 1, (size_t)n + 7, stdout);
+        break;
+    }
+    case 3:  // -ttt: since the previous time stamp
+        if (b_sec == 0) {
+            b_sec = (uint32_t)tvp->tv_sec;
+            b_usec = (uint32_t)tvp->tv_usec;
+        }
+        print_delta(tvp);
+        b_sec = (uint32_t)tvp->tv_sec;
+        b_usec = (uint32_t)tvp->tv_usec;
+        break;
+    case 4: {  // -tttt: local date and time
+        int64_t t = (int64_t)tvp->tv_sec + thiszone;
+        int64_t s = t % 86400;
+        if (t != tod_cached_sec + 0 || tod_cached_len == 0) {
+            time_t midnight = (time_t)(t - s);
+            struct tm tmbuf;
+            struct tm *tm = gmtime_r(&midnight, &tmbuf);
+            if (tm == nullptr) {
+                tod_cached_len = 0;
+                fputs("Date fail  ", stdout);
+                break;
+            }
+            int n = snprintf(tod_cached, sizeof(tod_cached), "%04d-%02d-%02d ", tm->tm_year + 1900,
+                             tm->tm_mon + 1, tm->tm_mday);
+            char *tf = ts_format((int)s, 0);
+            // ts_format's text without its microseconds, which change per packet
+            size_t tl = strlen(tf) - 6;
+            memcpy(tod_cached + n, tf, tl);
+            tod_cached_len = (size_t)n + tl;
+            tod_cached_sec = t;
+        }
+        memcpy(out, tod_cached, tod_cached_len);
+        put_usec_and_blank(out + tod_cached_len, (uint32_t)tvp->tv_usec);
+        fwrite(out, 1, tod_cached_len + 7, stdout);
+        break;
+    }
+    case 5:  // -ttttt: since the first time stamp
+        if (b_sec == 0) {
+            b_sec = (uint32_t)tvp->tv_sec;
+            b_usec = (uint32_t)tvp->tv_usec;
+        }
+        print_delta(tvp);
+        break;
+    }
+}
+
+// ---- per packet -----------------------------------------------------------------
+
+void pretty_print_packet(struct print_info *pi, const struct pcap_pkthdr *h, const u_char *sp)
+{
+    dissect_options *ndo = pi->ndo;
+    ts_print(&h->ts);
+    ndo->ndo_snapend = sp + h->caplen;
+    u_int hdrlen = pi->ndo_type ? (*pi->p.ndo_printer)(ndo, h, sp) : (*pi->p.printer)(h, sp);
+
+    // The dump covers captured bytes only, however much the entry claimed.
+    u_int caplen = h->caplen;
+    int level = ndo->ndo_Xflag ? ndo->ndo_Xflag : ndo->ndo_xflag ? ndo->ndo_xflag : ndo->ndo_Aflag;
+    if (level > 0) {
+        const u_char *from = sp;
+        u_int len = caplen;
+        if (level == 1) {
+            if (caplen > hdrlen) {
+                from = sp + hdrlen;
+                len = caplen - hdrlen;
+            } else {
+                len = 0;
+            }
+        }
+        if (len > 0 || level > 1) {
+            if (ndo->ndo_Xflag)
+                hex_and_ascii_print("\n\t", from, len);
+            else if (ndo->ndo_xflag)
+                hex_print("\n\t", from, len);
+            else
+                ascii_print(from, len);
+        }
+    }
+    putchar('\n');
+}
+
+void print_packet(u_char *user, const struct pcap_pkthdr *h, const u_char *sp)
+{
+    ++packets_captured;
+    ++infodelay;
+    pretty_print_packet((struct print_info *)user, h, sp);
+    --infodelay;
+    if (infoprint && info_hook != nullptr)
+        info_hook(0);
+}
