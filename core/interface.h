@@ -6,7 +6,7 @@
 
 #include "dissect.h"
 
-struct pcap_pkthdr;
+#include <pcap/pcap.h>  // struct pcap_pkthdr for the link-type entries
 
 typedef u_int (*if_printer)(const struct pcap_pkthdr *, const u_char *);
 typedef u_int (*if_ndo_printer)(dissect_options *, const struct pcap_pkthdr *, const u_char *);
@@ -87,9 +87,64 @@ int llc_print(const u_char *p, u_int length, u_int caplen, const u_char *esrc,
               const u_char *edst, u_short *extracted_ethertype);
 int snap_print(const u_char *p, u_int length, u_int caplen, u_int bridge_pad);
 
+// ---- link: ARP family, MPLS, VXLAN, OTV ----------------------------------
+void arp_print(dissect_options *ndo, const u_char *bp, u_int length, u_int caplen);
+void atmarp_print(dissect_options *ndo, const u_char *bp, u_int length, u_int caplen);
+void mpls_print(const u_char *bp, u_int length);
+void vxlan_print(const u_char *bp, u_int len);
+void otv_print(const u_char *bp, u_int len);
+
 // ---- inet: IP layer -----------------------------------------------------------
 void ip_print(dissect_options *ndo, const u_char *bp, u_int length);
 void ip6_print(dissect_options *ndo, const u_char *bp, u_int length);
 void ipN_print(const u_char *bp, u_int length);
+void icmp_print(const u_char *bp, u_int plen, const u_char *bp2, int fragmented);
+
+// ---- non-IP network layers: OSI, IPX, AppleTalk ------------------------------
+void isoclns_print(const u_char *p, u_int length, u_int caplen);
+void ipx_print(const u_char *p, u_int length);
+void atalk_print(const u_char *bp, u_int length);
+void aarp_print(const u_char *bp, u_int length);
+
+// ---- non-IP network layers: DECnet, TIPC --------------------------------------
+void decnet_print(const u_char *ap, u_int length, u_int caplen);
+void tipc_print(dissect_options *ndo, const u_char *bp, u_int length, u_int caplen);
+
+// ---- link: PPP, PPPoE -----------------------------------------------------------
+u_int ppp_print(const u_char *p, u_int length);
+u_int pppoe_print(const u_char *bp, u_int length);
+
+// ---- link: Token Ring, FDDI ---------------------------------------------------
+u_int token_print(const u_char *p, u_int length, u_int caplen);
+void fddi_print(const u_char *p, u_int length, u_int caplen);
+
+// ---- link: spanning tree, LLDP, CFM, slow protocols, MPCP -------------------------
+void stp_print(const u_char *p, u_int length);
+void lldp_print(const u_char *pptr, u_int len);
+void cfm_print(const u_char *pptr, u_int length);
+void slow_print(const u_char *pptr, u_int len);
+void mpcp_print(const u_char *pptr, u_int length);
+
+// ---- link: Cisco LAN protocols ------------------------------------------------
+void cdp_print(const u_char *pptr, u_int length, u_int caplen);
+void dtp_print(const u_char *pptr, u_int length);
+void vtp_print(const u_char *pptr, u_int length);
+void udld_print(const u_char *pptr, u_int length);
+
+// ---- link: EAPOL, RRCP, MS NLB, GeoNetworking, CALM FAST ----------------------------
+void eap_print(dissect_options *ndo, const u_char *cp, u_int length);
+void rrcp_print(dissect_options *ndo, const u_char *cp, u_int length);
+void msnlb_print(dissect_options *ndo, const u_char *bp);
+void geonet_print(dissect_options *ndo, const u_char *eth_hdr, const u_char *bp, u_int length);
+void calm_fast_print(dissect_options *ndo, const u_char *eth, const u_char *bp, u_int length);
+
+// ---- rpc: NetBEUI --------------------------------------------------------------
+void netbeui_print(u_short control, const u_char *data, int length);
+
+// ---- apps: DNS ----------------------------------------------------------------
+void ns_print(const u_char *bp, u_int length, int is_mdns);
+const u_char *ns_nprint(const u_char *cp, const u_char *bp);
+extern const struct tok ns_type2str[];
+extern const struct tok ns_class2str[];
 
 #endif

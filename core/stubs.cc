@@ -4,9 +4,6 @@
 #include "interface.h"
 
 // clang-format off
-u_int ether_if_print(dissect_options *, const struct pcap_pkthdr *, const u_char *) { return 0; }
-u_int netanalyzer_if_print(dissect_options *, const struct pcap_pkthdr *, const u_char *) { return 0; }
-u_int netanalyzer_transparent_if_print(dissect_options *, const struct pcap_pkthdr *, const u_char *) { return 0; }
 u_int ipnet_if_print(dissect_options *, const struct pcap_pkthdr *, const u_char *) { return 0; }
 u_int ieee802_15_4_if_print(dissect_options *, const struct pcap_pkthdr *, const u_char *) { return 0; }
 u_int ppi_if_print(dissect_options *, const struct pcap_pkthdr *, const u_char *) { return 0; }
@@ -54,11 +51,33 @@ u_int juniper_ppp_print(const struct pcap_pkthdr *, const u_char *) { return 0; 
 u_int juniper_frelay_print(const struct pcap_pkthdr *, const u_char *) { return 0; }
 u_int juniper_chdlc_print(const struct pcap_pkthdr *, const u_char *) { return 0; }
 u_int mfr_if_print(const struct pcap_pkthdr *, const u_char *) { return 0; }
-void ether_print(dissect_options *ndo, const u_char *p, u_int length, u_int caplen, void (*print_encap_header)(dissect_options *, const u_char *), const u_char *encap_header_arg) {}
-void ether_hdr_print(dissect_options *ndo, const u_char *bp, u_int length) {}
-int ethertype_print(dissect_options *ndo, u_short ether_type, const u_char *p, u_int length, u_int caplen) { return 0; }
-int llc_print(const u_char *p, u_int length, u_int caplen, const u_char *esrc, const u_char *edst, u_short *extracted_ethertype) { return 0; }
-int snap_print(const u_char *p, u_int length, u_int caplen, u_int bridge_pad) { return 0; }
 void ip_print(dissect_options *ndo, const u_char *bp, u_int length) {}
 void ip6_print(dissect_options *ndo, const u_char *bp, u_int length) {}
 void ipN_print(const u_char *bp, u_int length) {}
+void isoclns_print(const u_char *p, u_int length, u_int caplen) {}
+void ipx_print(const u_char *p, u_int length) {}
+void atalk_print(const u_char *bp, u_int length) {}
+void aarp_print(const u_char *, u_int) {}
+void decnet_print(const u_char *, u_int, u_int) {}
+void tipc_print(dissect_options *, const u_char *, u_int, u_int) {}
+u_int ppp_print(const u_char *, u_int) { return 0; }
+u_int pppoe_print(const u_char *, u_int) { return 0; }
+u_int token_print(const u_char *, u_int, u_int) { return 0; }
+void fddi_print(const u_char *, u_int, u_int) {}
+void stp_print(const u_char *, u_int) {}
+void lldp_print(const u_char *, u_int) {}
+void cfm_print(const u_char *, u_int) {}
+void slow_print(const u_char *, u_int) {}
+void mpcp_print(const u_char *, u_int) {}
+void cdp_print(const u_char *, u_int, u_int) {}
+void dtp_print(const u_char *, u_int) {}
+void vtp_print(const u_char *, u_int) {}
+void udld_print(const u_char *, u_int) {}
+void eap_print(dissect_options *, const u_char *, u_int) {}
+void rrcp_print(dissect_options *, const u_char *, u_int) {}
+void msnlb_print(dissect_options *, const u_char *) {}
+void geonet_print(dissect_options *, const u_char *, const u_char *, u_int) {}
+void calm_fast_print(dissect_options *, const u_char *, const u_char *, u_int) {}
+void netbeui_print(u_short, const u_char *, int) {}
+void arp_print(dissect_options *, const u_char *, u_int, u_int) {}
+void mpls_print(const u_char *, u_int) {}

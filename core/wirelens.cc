@@ -1,3 +1,749 @@
-// placeholder until the driver lands
+// The driver: command line, capture set-up, the capture loop over one live
+// device or a list of capture files, and the exit status.
+#include <ctype.h>
+#include <errno.h>
+#include <fcntl.h>
+#include <grp.h>
+#include <limits.h>
+#include <pwd.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <strings.h>
+#include <sys/stat.h>
+#include <sys/time.h>
+#include <sys/types.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <pcap/pcap.h>
+
+#include "machdep.h"
 #include "print.h"
-int main() { return 0; }
+#include "setsignal.h"
+
+#ifndef WIRELENS_VERSION
+#define WIRELENS_VERSION "0"
+#endif
+
+static pcap_t *volatile pd;  // the open capture; null between files
+static int supports_monitor_mode;
+static int Pflag = -1;
+static int Jflag, Lflag, dflag;
+static char *zflag;
+
+static void usage(void) __attribute__((noreturn));
+static void cleanup(int);
+static void child_cleanup(int);
+static void requestinfo(int);
+static void info(int verbose);
+
+static void usage(void)
+{
+    fflush(stdout);
+    fprintf(stderr, "%s version %s\n", program_name, WIRELENS_VERSION);
+    fprintf(stderr, "%s\n", pcap_lib_version());
+    fprintf(stderr, "Usage: %s [-aAbdDefhHIJKlLnNOpqRStuUvxX] [ -B size ] [ -c count ]\n", program_name);
+    fprintf(stderr, "\t\t[ -C file_size ] [ -E algo:secret ] [ -F file ] [ -G seconds ]\n");
+    fprintf(stderr, "\t\t[ -i interface ] [ -j tstamptype ] [ -M secret ]\n");
+    fprintf(stderr, "\t\t[ -P in|out|inout ]\n");
+    fprintf(stderr, "\t\t[ -r file ] [ -s snaplen ] [ -T type ] [ -V file ] [ -w file ]\n");
+    fprintf(stderr, "\t\t[ -W filecount ] [ -y datalinktype ] [ -z command ]\n");
+    fprintf(stderr, "\t\t[ -Z user ] [ expression ]\n");
+    exit(1);
+}
+
+// The filter from the remaining words, joined by blanks.
+static char *copy_argv(char **argv)
+{
+    if (*argv == nullptr)
+        return nullptr;
+    size_t len = 0;
+    for (char **p = argv; *p; p++)
+        len += strlen(*p) + 1;
+    char *buf = (char *)malloc(len);
+    if (buf == nullptr)
+        error("copy_argv: malloc");
+    char *dst = buf;
+    for (char **p = argv; *p; p++) {
+        size_t n = strlen(*p);
+        memcpy(dst, *p, n);
+        dst += n;
+        *dst++ = ' ';
+    }
+    dst[-1] = '\0';
+    return buf;
+}
+
+// The filter file; "#" comments become blanks up to the end of their line.
+static char *read_infile(const char *fname)
+{
+    int fd = open(fname, O_RDONLY);
+    if (fd < 0)
+        error("can't open %s: %s", fname, strerror(errno));
+    struct stat st;
+    if (fstat(fd, &st) < 0)
+        error("can't stat %s: %s", fname, strerror(errno));
+    char *cp = (char *)malloc((size_t)st.st_size + 1);
+    if (cp == nullptr)
+        error("malloc(%d) for %s: %s", (int)st.st_size + 1, fname, strerror(errno));
+    ssize_t cc = read(fd, cp, (size_t)st.st_size);
+    if (cc < 0)
+        error("read %s: %s", fname, strerror(errno));
+    if (cc != st.st_size)
+        error("short read %s (%d != %d)", fname, (int)cc, (int)st.st_size);
+    close(fd);
+    for (ssize_t i = 0; i < cc; i++) {
+        if (cp[i] == '#')
+            for (; i < cc && cp[i] != '\n'; i++)
+                cp[i] = ' ';
+    }
+    cp[cc] = '\0';
+    return cp;
+}
+
+// One name of the -V list; null at the end of the list.
+static char *get_next_file(FILE *VFile, char *ptr)
+{
+    char *ret = fgets(ptr, 1024, VFile);
+    if (ret == nullptr)
+        return nullptr;
+    size_t n = strlen(ptr);
+    if (n > 0 && ptr[n - 1] == '\n')
+        ptr[n - 1] = '\0';
+    return ret;
+}
+
+static int getWflagChars(int x)
+{
+    if (x < 2)
+        return 0;
+    int c = 0;
+    for (x -= 1; x > 0; x /= 10)
+        c++;
+    return c;
+}
+
+// Plain decimal as atoi reads it (trailing text ignored, no digits read as 0),
+// but without wrapping: values beyond the int range report failure.
+static bool atoi_checked(const char *s, long long *out)
+{
+    errno = 0;
+    char *end;
+    long long v = strtoll(s, &end, 10);
+    if (end == s) {
+        *out = 0;
+        return true;
+    }
+    if (errno == ERANGE || v > INT_MAX || v < INT_MIN)
+        return false;
+    *out = v;
+    return true;
+}
+
+static void droproot(const char *username, const char *chroot_dir)
+{
+    (void)chroot_dir;
+    struct passwd *pw = getpwnam(username);
+    if (pw == nullptr) {
+        fprintf(stderr, "wirelens: Couldn't find user '%.32s'\n", username);
+        exit(1);
+    }
+    if (initgroups(pw->pw_name, pw->pw_gid) != 0 || setgid(pw->pw_gid) != 0 || setuid(pw->pw_uid) != 0) {
+        fprintf(stderr, "wirelens: Couldn't change to '%.32s' uid=%lu gid=%lu: %s\n", username,
+                (unsigned long)pw->pw_uid, (unsigned long)pw->pw_gid, strerror(errno));
+        exit(1);
+    }
+}
+
+// Set-user-ID and set-group-ID rights are given up before any user-named file
+// is opened. Running on with rights that were meant to go is not an option.
+static void give_up_privileges(void)
+{
+    if (setgid(getgid()) != 0 || setuid(getuid()) != 0)
+        error("setgid/setuid failed: %s", strerror(errno));
+}
+
+static void show_tstamp_types_and_exit(const char *device, pcap_t *p)
+{
+    int *types;
+    int n = pcap_list_tstamp_types(p, &types);
+    if (n < 0)
+        error("%s", pcap_geterr(p));
+    if (n == 0) {
+        fprintf(stderr, "Time stamp type cannot be set for %s\n", device);
+        exit(0);
+    }
+    fprintf(stderr, "Time stamp types for %s (use option -j to set):\n", device);
+    for (int i = 0; i < n; i++) {
+        const char *name = pcap_tstamp_type_val_to_name(types[i]);
+        if (name != nullptr)
+            fprintf(stderr, "  %s (%s)\n", name, pcap_tstamp_type_val_to_description(types[i]));
+        else
+            fprintf(stderr, "  %d\n", types[i]);
+    }
+    pcap_free_tstamp_types(types);
+    exit(0);
+}
+
+static void show_dlts_and_exit(const char *device, pcap_t *p)
+{
+    int *dlts;
+    int n = pcap_list_datalinks(p, &dlts);
+    if (n < 0)
+        error("%s", pcap_geterr(p));
+    if (n == 0)
+        error("No data link types.");
+    if (supports_monitor_mode)
+        fprintf(stderr, "Data link types for %s %s (use option -y to set):\n", device,
+                gndo->ndo_Iflag ? "when in monitor mode" : "when not in monitor mode");
+    else
+        fprintf(stderr, "Data link types for %s (use option -y to set):\n", device);
+    while (--n >= 0) {
+        const char *name = pcap_datalink_val_to_name(dlts[n]);
+        if (name != nullptr) {
+            fprintf(stderr, "  %s (%s)", name, pcap_datalink_val_to_description(dlts[n]));
+            if (lookup_printer(dlts[n]) == nullptr && lookup_ndo_printer(dlts[n]) == nullptr)
+                fprintf(stderr, " (printing not supported)");
+            fprintf(stderr, "\n");
+        } else {
+            fprintf(stderr, "  DLT %d (printing not supported)\n", dlts[n]);
+        }
+    }
+    pcap_free_datalinks(dlts);
+    exit(0);
+}
+
+static void list_devices_and_exit(void)
+{
+    pcap_if_t *devs;
+    char ebuf[PCAP_ERRBUF_SIZE];
+    if (pcap_findalldevs(&devs, ebuf) < 0)
+        error("%s", ebuf);
+    int i = 0;
+    for (pcap_if_t *d = devs; d != nullptr; d = d->next) {
+        printf("%d.%s", ++i, d->name);
+        if (d->description != nullptr)
+            printf(" (%s)", d->description);
+        printf("\n");
+    }
+    pcap_freealldevs(devs);
+    exit(0);
+}
+
+// -i with a number: that position (from 1) in the device list.
+static char *device_by_index(const char *text)
+{
+    char *end;
+    long n = strtol(text, &end, 10);
+    if (n <= 0)
+        error("Invalid adapter index");
+    pcap_if_t *devs;
+    char ebuf[PCAP_ERRBUF_SIZE];
+    if (pcap_findalldevs(&devs, ebuf) < 0)
+        error("%s", ebuf);
+    pcap_if_t *d = devs;
+    for (long i = 1; d != nullptr && i < n; i++)
+        d = d->next;
+    if (d == nullptr)
+        error("Invalid adapter index");
+    char *name = strdup(d->name);
+    pcap_freealldevs(devs);
+    if (name == nullptr)
+        error("malloc");
+    return name;
+}
+
+static bool all_decimal(const char *s)
+{
+    if (*s == '-')
+        s++;
+    if (*s == '\0')
+        return false;
+    for (; *s; s++)
+        if (!isdigit((unsigned char)*s))
+            return false;
+    return true;
+}
+
+static const struct {
+    const char *name;
+    int type;
+} packet_types[] = {
+    {"sonor", PT_SONOR}, {"plume", PT_PLUME}, {"rpc", PT_RPC},       {"rtp", PT_RTP},
+    {"rtcp", PT_RTCP},   {"snmp", PT_SNMP},   {"cnfp", PT_CNFP},     {"tftp", PT_TFTP},
+    {"aodv", PT_AODV},   {"carp", PT_CARP},   {"radius", PT_RADIUS}, {"zmtp1", PT_ZMTP1},
+    {"vxlan", PT_VXLAN}, {"pgm", PT_PGM},     {"pgm_zmtp1", PT_PGM_ZMTP1}, {"lmp", PT_LMP},
+};
+
+// A secret given on the command line is copied and its text in argv blanked,
+// so it does not show in the process list.
+static char *take_secret(char *arg)
+{
+    char *copy = strdup(arg);
+    if (copy == nullptr)
+        error("malloc");
+    memset(arg, 0, strlen(arg));
+    return copy;
+}
+
+static void print_reading_line(const char *file, pcap_t *p)
+{
+    int dlt = pcap_datalink(p);
+    const char *name = pcap_datalink_val_to_name(dlt);
+    if (name != nullptr)
+        fprintf(stderr, "reading from file %s, link-type %s (%s)\n", file, name,
+                pcap_datalink_val_to_description(dlt));
+    else
+        fprintf(stderr, "reading from file %s, link-type %u\n", file, dlt);
+}
+
+static pcap_t *open_file(const char *file)
+{
+    char ebuf[PCAP_ERRBUF_SIZE];
+    pcap_t *p = pcap_open_offline(file, ebuf);
+    if (p == nullptr)
+        error("%s", ebuf);
+    print_reading_line(file, p);
+    return p;
+}
+
+static pcap_t *open_live(const char *device)
+{
+    char ebuf[PCAP_ERRBUF_SIZE];
+    pcap_t *p = pcap_create(device, ebuf);
+    if (p == nullptr)
+        error("%s", ebuf);
+    if (Jflag)
+        show_tstamp_types_and_exit(device, p);
+    if (pcap_can_set_rfmon(p) == 1)
+        supports_monitor_mode = 1;
+    int status = pcap_set_snaplen(p, gndo->ndo_snaplen);
+    if (status != 0)
+        error("%s: Can't set snapshot length: %s", device, pcap_statustostr(status));
+    status = pcap_set_promisc(p, !gndo->ndo_pflag);
+    if (status != 0)
+        error("%s: Can't set promiscuous mode: %s", device, pcap_statustostr(status));
+    if (gndo->ndo_Iflag) {
+        status = pcap_set_rfmon(p, 1);
+        if (status != 0)
+            error("%s: Can't set monitor mode: %s", device, pcap_statustostr(status));
+    }
+    status = pcap_set_timeout(p, 1000);
+    if (status != 0)
+        error("%s: pcap_set_timeout failed: %s", device, pcap_statustostr(status));
+    if (gndo->ndo_Bflag != 0) {
+        status = pcap_set_buffer_size(p, gndo->ndo_Bflag);
+        if (status != 0)
+            error("%s: Can't set buffer size: %s", device, pcap_statustostr(status));
+    }
+    if (gndo->ndo_jflag != -1) {
+        status = pcap_set_tstamp_type(p, gndo->ndo_jflag);
+        // An unsupported type is a warning from libpcap, not a failure.
+        if (status < 0)
+            error("%s: Can't set time stamp type: %s", device, pcap_statustostr(status));
+        else if (status > 0)
+            warning("%s: %s", device, pcap_statustostr(status));
+    }
+    status = pcap_activate(p);
+    if (status < 0) {
+        const char *cp = pcap_geterr(p);
+        if (status == PCAP_ERROR)
+            error("%s", cp);
+        else if ((status == PCAP_ERROR_NO_SUCH_DEVICE || status == PCAP_ERROR_PERM_DENIED) && *cp != '\0')
+            error("%s: %s\n(%s)", device, pcap_statustostr(status), cp);
+        else
+            error("%s: %s", device, pcap_statustostr(status));
+    } else if (status > 0) {
+        const char *cp = pcap_geterr(p);
+        if (status == PCAP_WARNING)
+            warning("%s", cp);
+        else if (status == PCAP_WARNING_PROMISC_NOTSUP && *cp != '\0')
+            warning("%s: %s\n(%s)", device, pcap_statustostr(status), cp);
+        else
+            warning("%s: %s", device, pcap_statustostr(status));
+    }
+    if (Pflag != -1 && pcap_setdirection(p, (pcap_direction_t)Pflag) != 0)
+        error("%s: pcap_setdirection() failed: %s", device, pcap_geterr(p));
+    return p;
+}
+
+int main(int argc, char **argv)
+{
+    dissect_options_defaults(gndo);
+    const char *cp = strrchr(argv[0], '/');
+    program_name = cp != nullptr ? cp + 1 : argv[0];
+
+    // Packet output is fully buffered; -l switches to line buffering.
+    static char stdout_buf[1 << 16];
+    setvbuf(stdout, stdout_buf, _IOFBF, sizeof(stdout_buf));
+
+    char ebuf[PCAP_ERRBUF_SIZE];
+    if (abort_on_misalignment(ebuf, sizeof(ebuf)) < 0)
+        error("%s", ebuf);
+
+    char *device = nullptr, *RFileName = nullptr, *VFileName = nullptr, *WFileName = nullptr;
+    char *infile = nullptr, *username = nullptr;
+    int cnt = -1;
+    int op;
+    long long v;
+    opterr = 0;
+    while ((op = getopt(argc, argv, "aAbB:c:C:dDeE:fF:G:hHi:Ij:JKlLm:M:nNOpP:qr:Rs:StT:uUvV:w:W:xXy:Yz:Z:")) != -1) {
+        switch (op) {
+        case 'a': break;
+        case 'A': ++gndo->ndo_Aflag; break;
+        case 'b': ++gndo->ndo_bflag; break;
+        case 'B':
+            if (!atoi_checked(optarg, &v) || v * 1024 > INT_MAX || v * 1024 <= 0)
+                error("invalid packet buffer size %s", optarg);
+            gndo->ndo_Bflag = (int)(v * 1024);
+            break;
+        case 'c':
+            if (!atoi_checked(optarg, &v) || v <= 0)
+                error("invalid packet count %s", optarg);
+            cnt = (int)v;
+            break;
+        case 'C':
+            if (!atoi_checked(optarg, &v) || v * 1000000 > INT_MAX || v < 0)
+                error("invalid file size %s", optarg);
+            gndo->ndo_Cflag = (int)(v * 1000000);
+            break;
+        case 'd': ++dflag; break;
+        case 'D': list_devices_and_exit();
+        case 'e': ++gndo->ndo_eflag; break;
+        case 'E': gndo->ndo_espsecret = take_secret(optarg); break;
+        case 'f': ++gndo->ndo_fflag; break;
+        case 'F': infile = optarg; break;
+        case 'G': {
+            if (!atoi_checked(optarg, &v) || v < 0)
+                error("invalid number of seconds %s", optarg);
+            gndo->ndo_Gflag = (int)v;
+            gndo->ndo_Gflag_count = 0;
+            struct timeval now;
+            if (gettimeofday(&now, nullptr) != 0)
+                error("main: can't get current time: %s", strerror(errno));
+            gndo->ndo_Gflag_time = now.tv_sec;
+            break;
+        }
+        case 'h': usage();
+        case 'H': ++gndo->ndo_Hflag; break;
+        case 'i':
+            if (strcmp(optarg, "0") == 0)
+                error("Invalid adapter index");
+            device = all_decimal(optarg) ? device_by_index(optarg) : optarg;
+            break;
+        case 'I': ++gndo->ndo_Iflag; break;
+        case 'j':
+            gndo->ndo_jflag = pcap_tstamp_type_name_to_val(optarg);
+            if (gndo->ndo_jflag < 0)
+                error("invalid time stamp type %s", optarg);
+            break;
+        case 'J': ++Jflag; break;
+        case 'K': ++gndo->ndo_Kflag; break;
+        case 'l': setvbuf(stdout, nullptr, _IOLBF, 0); break;
+        case 'L': ++Lflag; break;
+        case 'm':
+            fprintf(stderr, "%s: ignoring option `-m %s' ", program_name, optarg);
+            fprintf(stderr, "(no libsmi support)\n");
+            break;
+        case 'M': gndo->ndo_sigsecret = take_secret(optarg); break;
+        case 'n': ++gndo->ndo_nflag; break;
+        case 'N': ++gndo->ndo_Nflag; break;
+        case 'O': gndo->ndo_Oflag = 0; break;
+        case 'p': ++gndo->ndo_pflag; break;
+        case 'P':
+            if (strcasecmp(optarg, "in") == 0)
+                Pflag = PCAP_D_IN;
+            else if (strcasecmp(optarg, "out") == 0)
+                Pflag = PCAP_D_OUT;
+            else if (strcasecmp(optarg, "inout") == 0)
+                Pflag = PCAP_D_INOUT;
+            else
+                error("unknown capture direction `%s'", optarg);
+            break;
+        case 'q':
+            ++gndo->ndo_qflag;
+            ++gndo->ndo_suppress_default_print;
+            break;
+        case 'r': RFileName = optarg; break;
+        case 'R': gndo->ndo_Rflag = 0; break;
+        case 's': {
+            char *end;
+            errno = 0;
+            long n = strtol(optarg, &end, 0);
+            if (optarg == end || *end != '\0' || errno != 0 || n < 0 || n > 65535)
+                error("invalid snaplen %s", optarg);
+            gndo->ndo_snaplen = n == 0 ? 65535 : (int)n;
+            break;
+        }
+        case 'S': ++gndo->ndo_Sflag; break;
+        case 't': ++gndo->ndo_tflag; break;
+        case 'T': {
+            int t = 0;
+            for (const auto &pt : packet_types)
+                if (strcasecmp(optarg, pt.name) == 0)
+                    t = pt.type;
+            if (t == 0)
+                error("unknown packet type `%s'", optarg);
+            gndo->ndo_packettype = t;
+            break;
+        }
+        case 'u': ++gndo->ndo_uflag; break;
+        case 'U': ++gndo->ndo_Uflag; break;
+        case 'v': ++gndo->ndo_vflag; break;
+        case 'V': VFileName = optarg; break;
+        case 'w': WFileName = optarg; break;
+        case 'W':
+            if (!atoi_checked(optarg, &v) || v < 0)
+                error("invalid number of output files %s", optarg);
+            gndo->ndo_Wflag = (int)v;
+            gndo->ndo_WflagChars = getWflagChars(gndo->ndo_Wflag);
+            break;
+        case 'x':
+            ++gndo->ndo_xflag;
+            ++gndo->ndo_suppress_default_print;
+            break;
+        case 'X':
+            ++gndo->ndo_Xflag;
+            ++gndo->ndo_suppress_default_print;
+            break;
+        case 'y':
+            gndo->ndo_dltname = optarg;
+            gndo->ndo_dlt = pcap_datalink_name_to_val(optarg);
+            if (gndo->ndo_dlt < 0)
+                error("invalid data link type %s", gndo->ndo_dltname);
+            break;
+        case 'z':
+            zflag = strdup(optarg);
+            if (zflag == nullptr)
+                error("malloc");
+            break;
+        case 'Z':
+            username = strdup(optarg);
+            if (username == nullptr)
+                error("malloc");
+            break;
+        default: usage();
+        }
+    }
+
+    if (gndo->ndo_tflag > 5)
+        error("only -t, -tt, -ttt, -tttt and -ttttt are supported");
+    if (gndo->ndo_tflag == 0 || gndo->ndo_tflag == 4)
+        thiszone = gmt2local(0);
+    if (gndo->ndo_fflag != 0 && (VFileName != nullptr || RFileName != nullptr))
+        error("-f can not be used with -V or -r");
+    if (VFileName != nullptr && RFileName != nullptr)
+        error("-V and -r are mutually exclusive.");
+
+    bpf_u_int32 localnet = 0, netmask = 0;
+    FILE *VFile = nullptr;
+    char VFileLine[1024];
+    bool live = RFileName == nullptr && VFileName == nullptr;
+    if (live) {
+        if (device == nullptr) {
+            pcap_if_t *devs;
+            if (pcap_findalldevs(&devs, ebuf) < 0)
+                error("%s", ebuf);
+            if (devs == nullptr)
+                error("no suitable device found");
+            device = strdup(devs->name);
+            pcap_freealldevs(devs);
+            if (device == nullptr)
+                error("malloc");
+        }
+        pd = open_live(device);
+        give_up_privileges();
+        if (Lflag)
+            show_dlts_and_exit(device, pd);
+        if (gndo->ndo_dlt >= 0) {
+            if (pcap_set_datalink(pd, gndo->ndo_dlt) < 0)
+                error("%s", pcap_geterr(pd));
+            fprintf(stderr, "%s: data link type %s\n", program_name, gndo->ndo_dltname);
+            fflush(stderr);
+        }
+        int i = pcap_snapshot(pd);
+        if (gndo->ndo_snaplen < i) {
+            warning("snaplen raised from %d to %d", gndo->ndo_snaplen, i);
+            gndo->ndo_snaplen = i;
+        }
+        if (pcap_lookupnet(device, &localnet, &netmask, ebuf) < 0) {
+            localnet = 0;
+            netmask = 0;
+            warning("%s", ebuf);
+        }
+    } else {
+        give_up_privileges();
+        if (VFileName != nullptr) {
+            if (strcmp(VFileName, "-") == 0)
+                VFile = stdin;
+            else
+                VFile = fopen(VFileName, "r");
+            if (VFile == nullptr)
+                error("Unable to open file: %s\n", strerror(errno));
+            if (get_next_file(VFile, VFileLine) == nullptr)
+                error("Nothing in %s\n", VFileName);
+            RFileName = VFileLine;
+        }
+        pd = open_file(RFileName);
+    }
+
+    char *cmdbuf = infile != nullptr ? read_infile(infile) : copy_argv(&argv[optind]);
+    struct bpf_program fcode;
+    if (pcap_compile(pd, &fcode, cmdbuf, gndo->ndo_Oflag, netmask) < 0)
+        error("%s", pcap_geterr(pd));
+    if (dflag) {
+        bpf_dump(&fcode, dflag);
+        pcap_close(pd);
+        exit(0);
+    }
+    init_addrtoname(localnet, netmask);
+    init_checksum();
+
+    setsignal(SIGPIPE, cleanup);
+    setsignal(SIGTERM, cleanup);
+    setsignal(SIGINT, cleanup);
+    setsignal(SIGCHLD, child_cleanup);
+    sighandler_fn oldhandler = setsignal(SIGHUP, cleanup);
+    if (oldhandler != SIG_DFL && oldhandler != SIG_ERR)
+        setsignal(SIGHUP, oldhandler);
+
+    if ((getuid() == 0 || geteuid() == 0) && username != nullptr)
+        droproot(username, nullptr);
+
+    if (pcap_setfilter(pd, &fcode) < 0)
+        error("%s", pcap_geterr(pd));
+
+    pcap_handler callback;
+    u_char *pcap_userdata;
+    struct print_info printinfo;
+    if (WFileName != nullptr) {
+        error("writing capture files (-w) is not supported yet");
+    } else {
+        printinfo = get_print_info(pcap_datalink(pd));
+        callback = print_packet;
+        pcap_userdata = (u_char *)&printinfo;
+        if (live) {
+            info_hook = info;
+            setsignal(SIGUSR1, requestinfo);
+        }
+    }
+    bool printing = WFileName == nullptr;
+
+    if (live) {
+        if (printing && gndo->ndo_vflag == 0)
+            fprintf(stderr, "%s: verbose output suppressed, use -v or -vv for full protocol decode\n",
+                    program_name);
+        else
+            fprintf(stderr, "%s: ", program_name);
+        int dlt = pcap_datalink(pd);
+        const char *name = pcap_datalink_val_to_name(dlt);
+        if (name != nullptr)
+            fprintf(stderr, "listening on %s, link-type %s (%s), capture size %u bytes\n", device, name,
+                    pcap_datalink_val_to_description(dlt), (unsigned)gndo->ndo_snaplen);
+        else
+            fprintf(stderr, "listening on %s, link-type %u, capture size %u bytes\n", device, dlt,
+                    (unsigned)gndo->ndo_snaplen);
+        fflush(stderr);
+    }
+
+    int status;
+    for (;;) {
+        status = pcap_loop(pd, cnt, callback, pcap_userdata);
+        if (status == PCAP_ERROR_BREAK) {
+            // Broken by a signal: the run ends here.
+            if (printing) {
+                putchar('\n');
+                fflush(stdout);
+            }
+            if (live)
+                info(1);
+            pcap_t *p = pd;
+            pd = nullptr;
+            pcap_close(p);
+            break;
+        }
+        if (printing)
+            fflush(stdout);
+        if (status == -1)
+            fprintf(stderr, "%s: pcap_loop: %s\n", program_name, pcap_geterr(pd));
+        if (live)
+            info(1);
+        pcap_t *p = pd;
+        pd = nullptr;
+        pcap_close(p);
+        if (VFile == nullptr || get_next_file(VFile, VFileLine) == nullptr)
+            break;
+        RFileName = VFileLine;
+        pd = open_file(RFileName);
+        if (printing)
+            printinfo = get_print_info(pcap_datalink(pd));
+        pcap_freecode(&fcode);
+        if (pcap_compile(pd, &fcode, cmdbuf, gndo->ndo_Oflag, netmask) < 0)
+            error("%s", pcap_geterr(pd));
+        if (pcap_setfilter(pd, &fcode) < 0)
+            error("%s", pcap_geterr(pd));
+    }
+    free(cmdbuf);
+    if (fflush(stdout) != 0 || ferror(stdout)) {
+        fprintf(stderr, "%s: error writing standard output: %s\n", program_name, strerror(errno));
+        exit(1);
+    }
+    exit(status == -1 ? 1 : 0);
+}
+
+// ---- signals and statistics --------------------------------------------------
+
+static void cleanup(int)
+{
+    alarm(0);
+    pcap_t *p = pd;
+    if (p != nullptr)
+        pcap_breakloop(p);
+}
+
+static void child_cleanup(int)
+{
+    int saved = errno;
+    while (waitpid(-1, nullptr, WNOHANG) > 0)
+        ;
+    errno = saved;
+}
+
+static void requestinfo(int)
+{
+    infoprint = 1;
+}
+
+static const char *plural(u_int n)
+{
+    return n == 1 ? "" : "s";
+}
+
+static void info(int verbose)
+{
+    struct pcap_stat stats;
+    infoprint = 0;
+    stats.ps_ifdrop = 0;
+    if (pd == nullptr || pcap_stats(pd, &stats) < 0) {
+        fprintf(stderr, "pcap_stats: %s\n", pd != nullptr ? pcap_geterr(pd) : "no capture");
+        return;
+    }
+    if (!verbose)
+        fprintf(stderr, "%s: ", program_name);
+    fprintf(stderr, "%u packet%s captured", packets_captured, plural(packets_captured));
+    fputs(verbose ? "\n" : ", ", stderr);
+    fprintf(stderr, "%u packet%s received by filter", stats.ps_recv, plural(stats.ps_recv));
+    fputs(verbose ? "\n" : ", ", stderr);
+    fprintf(stderr, "%u packet%s dropped by kernel", stats.ps_drop, plural(stats.ps_drop));
+    if (stats.ps_ifdrop != 0) {
+        if (!verbose)
+            fputs(", ", stderr);
+        else
+            putc('\n', stderr);
+        fprintf(stderr, "%u packet%s dropped by interface\n", stats.ps_ifdrop, plural(stats.ps_ifdrop));
+    } else {
+        putc('\n', stderr);
+    }
+    fflush(stderr);
+}

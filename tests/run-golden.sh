@@ -23,11 +23,16 @@ for extra in $(grep -o '@[A-Za-z0-9_.-]*\.pcap' <<<"$args" | tr -d @); do
 done
 args=${args//@SRC@/$src}
 args=$(sed -E 's/@([A-Za-z0-9_.-]+\.pcap)/\1/g' <<<"$args")
+# The fixture field may name several fixtures, separated by commas; the first
+# is read with -r unless the arguments place it (@FIX@) or read a list (-V).
 if [ "$fixture" != "-" ]; then
-    build_fixture "$fixture"
-    case "$args" in
-        *@FIX@*) args=${args//@FIX@/$fixture.pcap} ;;
-        *) args="-r $fixture.pcap $args" ;;
+    IFS=, read -r -a fixtures <<<"$fixture"
+    for f in "${fixtures[@]}"; do build_fixture "$f"; done
+    first=${fixtures[0]}
+    case " $args" in
+        *@FIX@*) args=${args//@FIX@/$first.pcap} ;;
+        *" -V "*) ;;
+        *) args="-r $first.pcap $args" ;;
     esac
 fi
 stdin=/dev/null
@@ -39,11 +44,19 @@ trap 'rm -f "$actual_out" "$actual_err"' EXIT
 TZ=UTC0 LC_ALL=C "$wirelens" "$@" <"$stdin" >"$actual_out" 2>"$actual_err"
 rc=$?
 fail=0
-if ! diff -u "$src/expected/$name.out" "$actual_out" >/dev/null 2>&1; then
-    echo "stdout differs ($name):"; diff -u "$src/expected/$name.out" "$actual_out" | head -60; fail=1
+# A missing NAME.out means no output at all; @PCAP_VERSION@ in an expected
+# file stands for libpcap's version text.
+expect() {
+    if [ -f "$1" ]; then
+        local v; v=$("$hex2pcap" --pcap-version)
+        awk -v v="$v" '{ gsub(/@PCAP_VERSION@/, v); print }' "$1"
+    fi
+}
+if ! diff -u <(expect "$src/expected/$name.out") "$actual_out" >/dev/null 2>&1; then
+    echo "stdout differs ($name):"; diff -u <(expect "$src/expected/$name.out") "$actual_out" | head -60; fail=1
 fi
-if [ -f "$src/expected/$name.err" ] && ! diff -u "$src/expected/$name.err" "$actual_err" >/dev/null; then
-    echo "stderr differs ($name):"; diff -u "$src/expected/$name.err" "$actual_err" | head -40; fail=1
+if [ -f "$src/expected/$name.err" ] && ! diff -u <(expect "$src/expected/$name.err") "$actual_err" >/dev/null; then
+    echo "stderr differs ($name):"; diff -u <(expect "$src/expected/$name.err") "$actual_err" | head -40; fail=1
 fi
 if [ "$rc" != "$status" ]; then
     echo "exit status $rc, expected $status ($name)"; echo "stderr:"; head -20 "$actual_err"; fail=1

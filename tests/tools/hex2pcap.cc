@@ -12,8 +12,10 @@
 //   hex bytes            pairs of hex digits, with or without blanks between
 //   "text"               the ASCII bytes of the text (\\ and \" escape)
 //   @repeat N XX         N copies of the byte XX
+//   @cut-file N          cut the written file to N bytes (a damaged capture)
 #include <pcap/pcap.h>
 #include <ctype.h>
+#include <unistd.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -42,6 +44,10 @@ static int hexval(int c)
 
 int main(int argc, char **argv)
 {
+    if (argc == 2 && strcmp(argv[1], "--pcap-version") == 0) {
+        puts(pcap_lib_version());  // for expectations that quote it
+        return 0;
+    }
     if (argc != 3) {
         fprintf(stderr, "usage: hex2pcap FIXTURE.hex OUT.pcap\n");
         return 2;
@@ -52,6 +58,7 @@ int main(int argc, char **argv)
         return 2;
     }
     int linktype = 1, snaplen = 65535;
+    long cut_file = -1;
     std::vector<pkt> pkts;
     long next_sec = 1700000000, next_usec = 0;
     char buf[65536];
@@ -75,6 +82,7 @@ int main(int argc, char **argv)
             const char *rest = p + 1 + n;
             if (!strcmp(kw, "linktype")) linktype = atoi(rest);
             else if (!strcmp(kw, "snaplen")) snaplen = atoi(rest);
+            else if (!strcmp(kw, "cut-file")) cut_file = atol(rest);
             else if (!strcmp(kw, "packet")) {
                 pkt k{next_sec, next_usec, -1, {}};
                 char tok[64];
@@ -154,5 +162,9 @@ int main(int argc, char **argv)
     }
     pcap_dump_close(dp);
     pcap_close(pd);
+    if (cut_file >= 0 && truncate(argv[2], cut_file) != 0) {
+        perror(argv[2]);
+        return 2;
+    }
     return 0;
 }

@@ -1,0 +1,17 @@
+// Declarations shared between the name caches and the formatters they call
+// in the link-layer printers.
+#ifndef WIRELENS_ADDRTONAME_H
+#define WIRELENS_ADDRTONAME_H
+
+#include "dissect.h"
+
+// Q.922 address at p (2 to 4 bytes, reads bounded by the captured data):
+// 0 with the DLCI, the address length and the four flag bytes filled in,
+// -1 for an invalid address or one that runs past the captured data.
+int parse_q922_addr(const u_char *p, u_int *dlci, u_int *addr_len, uint8_t *flags);
+
+// One zeroed cache node each, handed out of blocks of 64.
+struct hnamemem *newhnamemem(void);
+struct h6namemem *newh6namemem(void);
+
+#endif

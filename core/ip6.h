@@ -1,0 +1,68 @@
+// The IPv6 fixed header as it lies in the packet (byte arrays, no padding).
+#ifndef WIRELENS_IP6_H
+#define WIRELENS_IP6_H
+
+#include "dissect.h"
+
+struct ip6_hdr {
+    union {
+        struct {
+            u_char ip6_un1_flow[4];  // version 4 bits, traffic class 8, flow label 20
+            u_char ip6_un1_plen[2];  // payload length, extension headers included
+            u_char ip6_un1_nxt;      // next header
+            u_char ip6_un1_hlim;     // hop limit
+        } ip6_un1;
+        u_char ip6_un2_vfc;          // version << 4 | high bits of the class
+    } ip6_ctlun;
+    u_char ip6_src[16];
+    u_char ip6_dst[16];
+};
+static_assert(sizeof(struct ip6_hdr) == 40);
+
+#define ip6_vfc ip6_ctlun.ip6_un2_vfc
+#define ip6_flow ip6_ctlun.ip6_un1.ip6_un1_flow
+#define ip6_plen ip6_ctlun.ip6_un1.ip6_un1_plen
+#define ip6_nxt ip6_ctlun.ip6_un1.ip6_un1_nxt
+#define ip6_hlim ip6_ctlun.ip6_un1.ip6_un1_hlim
+
+// Extension headers.
+struct ip6_hbh {  // hop-by-hop options
+    u_char ip6h_nxt;
+    u_char ip6h_len;  // in 8-byte units, not counting the first 8
+};
+struct ip6_dest {  // destination options
+    u_char ip6d_nxt;
+    u_char ip6d_len;
+};
+struct ip6_rthdr {  // routing header
+    u_char ip6r_nxt;
+    u_char ip6r_len;  // in 8-byte units, not counting the first 8
+    u_char ip6r_type;
+    u_char ip6r_segleft;
+};
+struct ip6_rthdr0 {  // routing types 0 and 2: a list of addresses
+    u_char ip6r0_nxt;
+    u_char ip6r0_len;
+    u_char ip6r0_type;
+    u_char ip6r0_segleft;
+    u_char ip6r0_reserved;
+    u_char ip6r0_slmap[3];
+    u_char ip6r0_addr[1][16];  // ip6r0_len / 2 of them
+};
+struct ip6_frag {
+    u_char ip6f_nxt;
+    u_char ip6f_reserved;
+    u_char ip6f_offlg[2];  // offset in the top 13 bits, more-fragments bit
+    u_char ip6f_ident[4];
+};
+static_assert(sizeof(struct ip6_frag) == 8);
+
+#define IP6F_OFF_MASK 0xfff8
+#define IP6F_MORE_FRAG 0x0001
+
+// Pseudo-header checksum (0 means correct); the destination is the final one
+// of a type 0 or type 2 routing header. The `len` bytes at `data` must have
+// been captured.
+uint16_t nextproto6_cksum(const struct ip6_hdr *ip6, const u_char *data, u_int len, u_int next_proto);
+
+#endif

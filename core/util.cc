@@ -1,0 +1,258 @@
+// Value-to-name look-ups, safe printing of packet text, dumps of undecoded
+// data, durations and netmask conversions.
+//
+// The texts returned here live in static buffers; their lifetimes are part of
+// each function's contract (see dissect.h and the comments below).
+#include <stdint.h>
+#include <stdio.h>
+#include <string.h>
+#include "dissect.h"
+
+// ---------------------------------------------------------------------------
+// Value-to-name tables
+// ---------------------------------------------------------------------------
+
+const char *tok2strbuf(const struct tok *lp, const char *fmt, int v, char *buf, size_t bufsize)
+{
+    if (lp != nullptr) {
+        for (; lp->s != nullptr; lp++) {
+            if (lp->v == v)
+                return lp->s;
+        }
+    }
+    if (buf == nullptr || bufsize == 0)
+        return "";
+    if (fmt == nullptr)
+        fmt = "#%d";
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat-nonliteral"
+    snprintf(buf, bufsize, fmt, v);
+#pragma GCC diagnostic pop
+    return buf;
+}
+
+// Four buffers in rotation, so that up to four fallback texts can appear in
+// one print statement.
+const char *tok2str(const struct tok *lp, const char *fmt, int v)
+{
+    static char buf[4][128];
+    static int idx = 0;
+    char *ret = buf[idx];
+    idx = (idx + 1) & 3;
+    return tok2strbuf(lp, fmt, v, ret, sizeof(buf[0]));
+}
+
+// One buffer shared by bittok2str and bittok2str_nosep.
+static char bittok2str_buf[256];
+
+// Appends `s` at `*len` in bittok2str_buf, cutting it at the buffer's end.
+static void bitbuf_append(size_t *len, const char *s)
+{
+    size_t room = sizeof(bittok2str_buf) - 1 - *len;
+    size_t n = strlen(s);
+    if (n > room)
+        n = room;
+    memcpy(bittok2str_buf + *len, s, n);
+    *len += n;
+    bittok2str_buf[*len] = '\0';
+}
+
+static const char *bittok2str_internal(const struct tok *lp, const char *fmt, int v, const char *sep)
+{
+    size_t len = 0;
+    bool matched = false;
+    uint32_t val = (uint32_t)v;
+
+    bittok2str_buf[0] = '\0';
+    for (; lp != nullptr && lp->s != nullptr; lp++) {
+        uint32_t tokval = (uint32_t)lp->v;
+        for (int bit = 0; bit < 32; bit++) {
+            if (tokval == (val & (UINT32_C(1) << bit))) {
+                if (matched)
+                    bitbuf_append(&len, sep);
+                bitbuf_append(&len, lp->s);
+                matched = true;
+                break;
+            }
+        }
+    }
+    if (!matched) {
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat-nonliteral"
+        snprintf(bittok2str_buf, sizeof(bittok2str_buf), fmt != nullptr ? fmt : "#%d", v);
+#pragma GCC diagnostic pop
+    }
+    return bittok2str_buf;
+}
+
+const char *bittok2str(const struct tok *lp, const char *fmt, int v)
+{
+    return bittok2str_internal(lp, fmt, v, ", ");
+}
+
+const char *bittok2str_nosep(const struct tok *lp, const char *fmt, int v)
+{
+    return bittok2str_internal(lp, fmt, v, "");
+}
+
+const char *tok2strary_internal(const char **lp, int n, const char *fmt, int v)
+{
+    static char buf[128];
+
+    if (lp != nullptr && v >= 0 && v < n && lp[v] != nullptr)
+        return lp[v];
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat-nonliteral"
+    snprintf(buf, sizeof(buf), fmt != nullptr ? fmt : "#%d", v);
+#pragma GCC diagnostic pop
+    return buf;
+}
+
+// ---------------------------------------------------------------------------
+// Text from the packet
+// ---------------------------------------------------------------------------
+
+// One byte, visibly: "M-" for bit 7, "^" and bit 6 flipped for a control
+// character.
+static inline void fn_putchar(u_char c)
+{
+    if (c & 0x80) {
+        putchar('M');
+        putchar('-');
+        c &= 0x7f;
+    }
+    if (c < 0x20 || c == 0x7f) {
+        putchar('^');
+        c ^= 0x40;
+    }
+    putchar(c);
+}
+
+int fn_print(const u_char *s, const u_char *ep)
+{
+    while (ep == nullptr || s < ep) {
+        u_char c = *s++;
+        if (c == '\0')
+            return 0;
+        fn_putchar(c);
+    }
+    return 1;
+}
+
+int fn_printn(const u_char *s, u_int n, const u_char *ep)
+{
+    while (n > 0 && (ep == nullptr || s < ep)) {
+        n--;
+        fn_putchar(*s++);
+    }
+    return n == 0 ? 0 : 1;
+}
+
+int fn_printzp(const u_char *s, u_int n, const u_char *ep)
+{
+    int ret = 1;  // stopped at ep unless the loop says otherwise
+    while (n > 0 && (ep == nullptr || s < ep)) {
+        n--;
+        u_char c = *s++;
+        if (c == '\0') {
+            ret = 0;
+            break;
+        }
+        fn_putchar(c);
+    }
+    return n == 0 ? 0 : ret;
+}
+
+void safeputchar(int c)
+{
+    u_char ch = (u_char)c;
+    if (ch >= 0x20 && ch < 0x7f)
+        putchar(ch);
+    else
+        printf("\\0x%02x", ch);
+}
+
+void safeputs(const char *s, int maxlen)
+{
+    for (int i = 0; i < maxlen && s[i] != '\0'; i++)
+        safeputchar((u_char)s[i]);
+}
+
+// ---------------------------------------------------------------------------
+// Dumps
+// ---------------------------------------------------------------------------
+
+int print_unknown_data(const u_char *cp, const char *ident, int len)
+{
+    if (ident == nullptr)
+        ident = "";
+    if (len < 0) {
+        printf("%sDissector error: print_unknown_data called with negative length", ident);
+        return 0;
+    }
+    // Compare addresses as numbers: cp may lie anywhere relative to the end.
+    uintptr_t a = (uintptr_t)cp, e = (uintptr_t)gndo->ndo_snapend;
+    if (a > e) {
+        printf("%sDissector error: print_unknown_data called with pointer past end of packet", ident);
+        return 0;
+    }
+    if ((uintptr_t)len > e - a)
+        len = (int)(e - a);
+    hex_print(ident, cp, (u_int)len);
+    return 1;
+}
+
+// ---------------------------------------------------------------------------
+// Durations and netmasks
+// ---------------------------------------------------------------------------
+
+void relts_print(int secs)
+{
+    static const char *const units[] = {"y", "w", "d", "h", "m", "s"};
+    static const uint32_t seconds[] = {31536000, 604800, 86400, 3600, 60, 1};
+
+    if (secs == 0) {
+        fputs("0s", stdout);
+        return;
+    }
+    // The magnitude as unsigned, so that the most negative int has one too.
+    uint32_t left = (uint32_t)secs;
+    if (secs < 0) {
+        putchar('-');
+        left = 0u - left;
+    }
+    for (size_t i = 0; i < sizeof(seconds) / sizeof(seconds[0]); i++) {
+        if (left >= seconds[i]) {
+            printf("%u%s", (unsigned)(left / seconds[i]), units[i]);
+            left %= seconds[i];
+        }
+    }
+}
+
+int mask2plen(uint32_t mask)
+{
+    for (int plen = 32; plen >= 0; plen--) {
+        uint32_t m = plen == 0 ? 0 : UINT32_C(0xffffffff) << (32 - plen);
+        if (mask == m)
+            return plen;
+    }
+    return -1;
+}
+
+int mask62plen(const u_char *mask)
+{
+    static const u_char bitmasks[9] = {0x00, 0x80, 0xc0, 0xe0, 0xf0, 0xf8, 0xfc, 0xfe, 0xff};
+    int plen = 0;
+
+    for (int byte = 0; byte < 16; byte++) {
+        for (int bits = 0; bits < 9; bits++) {
+            if (mask[byte] == bitmasks[bits]) {
+                plen += bits;
+                break;
+            }
+        }
+        if (mask[byte] != 0xff)
+            break;
+    }
+    return plen;
+}
