@@ -16,3 +16,7 @@ ninja -C build-asan
 export ASAN_OPTIONS=abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 (cd build-asan && ctest -j "$jobs" --output-on-failure --timeout 1800)
+
+# A few minutes of coverage-guided fuzzing over every link type, seeded from
+# the golden fixtures; fuzz/run-fuzz.sh SECONDS runs it for longer.
+fuzz/run-fuzz.sh "${FUZZ_SECONDS:-180}" "$jobs"

@@ -5,7 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")"
 
 packages=(g++ cmake ninja-build pkg-config libpcap-dev libssl-dev libgtest-dev
-          clang libclang-rt-dev iproute2 python3)
+          clang libclang-rt-dev iproute2 python3 bc time)
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

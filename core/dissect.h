@@ -96,8 +96,8 @@ enum {
 int wirelens_printf(dissect_options *ndo, const char *fmt, ...)
     __attribute__((format(printf, 2, 3)));
 void ndo_default_print(dissect_options *ndo, const u_char *bp, u_int length);
-[[noreturn]] void ndo_error(dissect_options *ndo, const char *fmt, ...)
-    __attribute__((format(printf, 2, 3)));
+void ndo_error(dissect_options *ndo, const char *fmt, ...)
+    __attribute__((noreturn, format(printf, 2, 3)));
 void ndo_warning(dissect_options *ndo, const char *fmt, ...)
     __attribute__((format(printf, 2, 3)));
 [[noreturn]] void error(const char *fmt, ...) __attribute__((format(printf, 1, 2)));

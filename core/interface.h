@@ -99,6 +99,42 @@ void ip_print(dissect_options *ndo, const u_char *bp, u_int length);
 void ip6_print(dissect_options *ndo, const u_char *bp, u_int length);
 void ipN_print(const u_char *bp, u_int length);
 void icmp_print(const u_char *bp, u_int plen, const u_char *bp2, int fragmented);
+struct ip_print_demux_state;
+void ip_print_demux(dissect_options *ndo, struct ip_print_demux_state *ipds);
+void ip_print_inner(dissect_options *ndo, const u_char *bp, u_int length, u_int nh, const u_char *bp2);
+int hbhopt_print(const u_char *bp);
+int dstopt_print(const u_char *bp);
+int rt6_print(const u_char *bp, const u_char *bp2);
+int frag6_print(const u_char *bp, const u_char *bp2);
+int mobility_print(const u_char *bp, const u_char *bp2);
+int ah_print(const u_char *bp);
+int ipcomp_print(const u_char *bp, int *nhdr);
+void mobile_print(const u_char *bp, u_int length);
+void icmp6_print(dissect_options *ndo, const u_char *bp, u_int length, const u_char *bp2, int fragmented);
+void igmp_print(const u_char *bp, u_int len);
+void tcp_print(const u_char *bp, u_int length, const u_char *bp2, int fragmented);
+void udp_print(const u_char *bp, u_int length, const u_char *bp2, int fragmented);
+void dccp_print(const u_char *bp, const u_char *data2, u_int len);
+void sctp_print(const u_char *bp, const u_char *bp2, u_int sctpPacketLength);
+void gre_print(const u_char *bp, u_int length);
+int esp_print(dissect_options *ndo, const u_char *bp, const int length, const u_char *bp2, int *nhdr, int *padlen);
+void pgm_print(const u_char *bp, u_int length, const u_char *bp2);
+struct udphdr;
+void sonor_print(const void *hdr, const struct udphdr *up);
+void rtp_print(const void *hdr, u_int len, const struct udphdr *up);
+const u_char *rtcp_print(const u_char *hdr, const u_char *ep);
+int mptcp_print(const u_char *cp, u_int len, u_char flags);
+
+// ---- routing: protocols reached from the IP demultiplexers -----------------------
+void egp_print(const unsigned char *bp, u_int length);
+void igrp_print(const u_char *bp, u_int length, const u_char *bp2);
+void eigrp_print(const u_char *pptr, u_int len);
+void ospf_print(const u_char *bp, u_int length, const u_char *bp2);
+void ospf6_print(const u_char *bp, u_int length);
+void rsvp_print(const u_char *pptr, u_int len);
+void pim_print(const u_char *bp, u_int len, u_int cksum);
+void vrrp_print(const u_char *bp, u_int len, int ttl);
+void carp_print(const u_char *bp, u_int len, int ttl);
 
 // ---- non-IP network layers: OSI, IPX, AppleTalk ------------------------------
 void isoclns_print(const u_char *p, u_int length, u_int caplen);
@@ -146,5 +182,62 @@ void ns_print(const u_char *bp, u_int length, int is_mdns);
 const u_char *ns_nprint(const u_char *cp, const u_char *bp);
 extern const struct tok ns_type2str[];
 extern const struct tok ns_class2str[];
+
+// ---- targets of the UDP and TCP port dispatch, by family ---------------------
+// link
+u_int llap_print(const u_char *bp, u_int length);
+void vqp_print(const u_char *pptr, u_int length);
+void lwapp_control_print(const u_char *tptr, u_int len, int has_ap_ident);
+void lwapp_data_print(const u_char *tptr, u_int len);
+// routing
+void rip_print(const u_char *dat, u_int length);
+void ripng_print(const u_char *dat, unsigned length);
+void aodv_print(const u_char *dat, u_int length, int is_ip6);
+void olsr_print(const u_char *pptr, u_int length, int is_ipv6);
+void babel_print(const u_char *cp, u_int length);
+void cisco_autorp_print(const u_char *bp, u_int len);
+void hsrp_print(const unsigned char *bp, u_int len);
+void ldp_print(const u_char *pptr, u_int len);
+void lspping_print(const u_char *pptr, u_int len);
+void bfd_print(const u_char *pptr, u_int len, u_int port);
+void lmp_print(const u_char *pptr, u_int len);
+void msdp_print(const unsigned char *sp, u_int length);
+void rpki_rtr_print(const u_char *pptr, u_int len);
+void bgp_print(const u_char *dat, int length);
+// apps
+void timed_print(const u_char *bp);
+void tftp_print(const u_char *bp, u_int length);
+void bootp_print(const u_char *cp, u_int length);
+void isakmp_print(dissect_options *ndo, const u_char *bp, u_int length, const u_char *bp2);
+void isakmp_rfc3948_print(dissect_options *ndo, const u_char *bp, u_int length, const u_char *bp2);
+void snmp_print(const u_char *np, u_int length);
+void ntp_print(const u_char *cp, u_int length);
+void krb_print(const u_char *dat);
+void l2tp_print(const u_char *dat, u_int length);
+void zephyr_print(const u_char *cp, int length);
+void dhcp6_print(const u_char *cp, u_int length);
+void plume_print(const void *hdr, u_int len);
+void radius_print(const u_char *dat, u_int length);
+void lwres_print(const u_char *bp, u_int length);
+void sflow_print(const u_char *pptr, u_int len);
+void sip_print(const u_char *pptr, u_int len);
+void syslog_print(const u_char *pptr, u_int len);
+void cnfp_print(const u_char *cp, const u_char *bp);
+void telnet_print(const u_char *sp, u_int length);
+void beep_print(const u_char *bp, u_int length);
+void pptp_print(const u_char *dat);
+void openflow_print(const u_char *cp, const u_int len);
+void zmtp1_print(const u_char *cp, u_int len);
+// rpc
+void sunrpcrequest_print(const u_char *bp, u_int length, const u_char *bp2);
+void nfsreq_print(const u_char *bp, u_int length, const u_char *bp2);
+void nfsreq_print_noaddr(const u_char *bp, u_int length, const u_char *bp2);
+void nfsreply_print(const u_char *bp, u_int length, const u_char *bp2);
+void nfsreply_print_noaddr(const u_char *bp, u_int length, const u_char *bp2);
+void rx_print(const u_char *bp, int length, int sport, int dport, const u_char *bp2);
+void nbt_tcp_print(const u_char *data, int length);
+void smb_tcp_print(const u_char *data, int length);
+void nbt_udp137_print(const u_char *data, int length);
+void nbt_udp138_print(const u_char *data, int length);
 
 #endif

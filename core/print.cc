@@ -27,9 +27,11 @@ int wirelens_printf(dissect_options *, const char *fmt, ...)
     return r;
 }
 
-void ndo_default_print(dissect_options *, const u_char *bp, u_int length)
+// Bounded by the captured bytes, whatever length the caller passes.
+void ndo_default_print(dissect_options *ndo, const u_char *bp, u_int length)
 {
-    hex_and_ascii_print("\n\t", bp, length);
+    u_int avail = nd_bytes_available_after(ndo, bp);
+    hex_and_ascii_print("\n\t", bp, length < avail ? length : avail);
 }
 
 // Packet output is flushed first so that a diagnostic never lands in the
@@ -351,9 +353,9 @@ void pretty_print_packet(struct print_info *pi, const struct pcap_pkthdr *h, con
 void print_packet(u_char *user, const struct pcap_pkthdr *h, const u_char *sp)
 {
     ++packets_captured;
-    ++infodelay;
+    infodelay = infodelay + 1;
     pretty_print_packet((struct print_info *)user, h, sp);
-    --infodelay;
+    infodelay = infodelay - 1;
     if (infoprint && info_hook != nullptr)
         info_hook(0);
 }

@@ -4,10 +4,7 @@
 #include "interface.h"
 
 // clang-format off
-u_int ipnet_if_print(dissect_options *, const struct pcap_pkthdr *, const u_char *) { return 0; }
 u_int ieee802_15_4_if_print(dissect_options *, const struct pcap_pkthdr *, const u_char *) { return 0; }
-u_int ppi_if_print(dissect_options *, const struct pcap_pkthdr *, const u_char *) { return 0; }
-u_int nflog_if_print(dissect_options *, const struct pcap_pkthdr *, const u_char *) { return 0; }
 u_int arcnet_if_print(const struct pcap_pkthdr *, const u_char *) { return 0; }
 u_int arcnet_linux_if_print(const struct pcap_pkthdr *, const u_char *) { return 0; }
 u_int token_if_print(const struct pcap_pkthdr *, const u_char *) { return 0; }
@@ -17,13 +14,10 @@ u_int sl_bsdos_if_print(const struct pcap_pkthdr *, const u_char *) { return 0; 
 u_int ppp_if_print(const struct pcap_pkthdr *, const u_char *) { return 0; }
 u_int ppp_bsdos_if_print(const struct pcap_pkthdr *, const u_char *) { return 0; }
 u_int fddi_if_print(const struct pcap_pkthdr *, const u_char *) { return 0; }
-u_int null_if_print(const struct pcap_pkthdr *, const u_char *) { return 0; }
-u_int raw_if_print(const struct pcap_pkthdr *, const u_char *) { return 0; }
 u_int atm_if_print(const struct pcap_pkthdr *, const u_char *) { return 0; }
 u_int chdlc_if_print(const struct pcap_pkthdr *, const u_char *) { return 0; }
 u_int ppp_hdlc_if_print(const struct pcap_pkthdr *, const u_char *) { return 0; }
 u_int pppoe_if_print(const struct pcap_pkthdr *, const u_char *) { return 0; }
-u_int sll_if_print(const struct pcap_pkthdr *, const u_char *) { return 0; }
 u_int ieee802_11_if_print(const struct pcap_pkthdr *, const u_char *) { return 0; }
 u_int ltalk_if_print(const struct pcap_pkthdr *, const u_char *) { return 0; }
 u_int fr_if_print(const struct pcap_pkthdr *, const u_char *) { return 0; }
@@ -31,8 +25,6 @@ u_int sunatm_if_print(const struct pcap_pkthdr *, const u_char *) { return 0; }
 u_int ipfc_if_print(const struct pcap_pkthdr *, const u_char *) { return 0; }
 u_int prism_if_print(const struct pcap_pkthdr *, const u_char *) { return 0; }
 u_int ieee802_11_radio_if_print(const struct pcap_pkthdr *, const u_char *) { return 0; }
-u_int enc_if_print(const struct pcap_pkthdr *, const u_char *) { return 0; }
-u_int symantec_if_print(const struct pcap_pkthdr *, const u_char *) { return 0; }
 u_int ap1394_if_print(const struct pcap_pkthdr *, const u_char *) { return 0; }
 u_int ieee802_11_radio_avs_if_print(const struct pcap_pkthdr *, const u_char *) { return 0; }
 u_int juniper_atm1_print(const struct pcap_pkthdr *, const u_char *) { return 0; }
@@ -51,9 +43,6 @@ u_int juniper_ppp_print(const struct pcap_pkthdr *, const u_char *) { return 0; 
 u_int juniper_frelay_print(const struct pcap_pkthdr *, const u_char *) { return 0; }
 u_int juniper_chdlc_print(const struct pcap_pkthdr *, const u_char *) { return 0; }
 u_int mfr_if_print(const struct pcap_pkthdr *, const u_char *) { return 0; }
-void ip_print(dissect_options *ndo, const u_char *bp, u_int length) {}
-void ip6_print(dissect_options *ndo, const u_char *bp, u_int length) {}
-void ipN_print(const u_char *bp, u_int length) {}
 void isoclns_print(const u_char *p, u_int length, u_int caplen) {}
 void ipx_print(const u_char *p, u_int length) {}
 void atalk_print(const u_char *bp, u_int length) {}
@@ -79,5 +68,70 @@ void msnlb_print(dissect_options *, const u_char *) {}
 void geonet_print(dissect_options *, const u_char *, const u_char *, u_int) {}
 void calm_fast_print(dissect_options *, const u_char *, const u_char *, u_int) {}
 void netbeui_print(u_short, const u_char *, int) {}
-void arp_print(dissect_options *, const u_char *, u_int, u_int) {}
-void mpls_print(const u_char *, u_int) {}
+void icmp6_print(dissect_options *, const u_char *, u_int, const u_char *, int) {}
+void igmp_print(const u_char *, u_int) {}
+void dccp_print(const u_char *, const u_char *, u_int) {}
+void sctp_print(const u_char *, const u_char *, u_int) {}
+void gre_print(const u_char *, u_int) {}
+int esp_print(dissect_options *, const u_char *, const int, const u_char *, int *, int *) { return 0; }
+void pgm_print(const u_char *, u_int, const u_char *) {}
+void egp_print(const unsigned char *, u_int) {}
+void igrp_print(const u_char *, u_int, const u_char *) {}
+void eigrp_print(const u_char *, u_int) {}
+void ospf_print(const u_char *, u_int, const u_char *) {}
+void ospf6_print(const u_char *, u_int) {}
+void rsvp_print(const u_char *, u_int) {}
+void pim_print(const u_char *, u_int, u_int) {}
+void vrrp_print(const u_char *, u_int, int) {}
+void carp_print(const u_char *, u_int, int) {}
+u_int llap_print(const u_char *, u_int) { return 0; }
+void vqp_print(const u_char *, u_int) {}
+void lwapp_control_print(const u_char *, u_int, int) {}
+void lwapp_data_print(const u_char *, u_int) {}
+void rip_print(const u_char *, u_int) {}
+void ripng_print(const u_char *, unsigned) {}
+void aodv_print(const u_char *, u_int, int) {}
+void olsr_print(const u_char *, u_int, int) {}
+void babel_print(const u_char *, u_int) {}
+void cisco_autorp_print(const u_char *, u_int) {}
+void hsrp_print(const unsigned char *, u_int) {}
+void ldp_print(const u_char *, u_int) {}
+void lspping_print(const u_char *, u_int) {}
+void bfd_print(const u_char *, u_int, u_int) {}
+void lmp_print(const u_char *, u_int) {}
+void msdp_print(const unsigned char *, u_int) {}
+void rpki_rtr_print(const u_char *, u_int) {}
+void bgp_print(const u_char *, int) {}
+void timed_print(const u_char *) {}
+void tftp_print(const u_char *, u_int) {}
+void bootp_print(const u_char *, u_int) {}
+void isakmp_print(dissect_options *, const u_char *, u_int, const u_char *) {}
+void isakmp_rfc3948_print(dissect_options *, const u_char *, u_int, const u_char *) {}
+void snmp_print(const u_char *, u_int) {}
+void ntp_print(const u_char *, u_int) {}
+void krb_print(const u_char *) {}
+void l2tp_print(const u_char *, u_int) {}
+void zephyr_print(const u_char *, int) {}
+void dhcp6_print(const u_char *, u_int) {}
+void plume_print(const void *, u_int) {}
+void radius_print(const u_char *, u_int) {}
+void lwres_print(const u_char *, u_int) {}
+void sflow_print(const u_char *, u_int) {}
+void sip_print(const u_char *, u_int) {}
+void syslog_print(const u_char *, u_int) {}
+void cnfp_print(const u_char *, const u_char *) {}
+void telnet_print(const u_char *, u_int) {}
+void beep_print(const u_char *, u_int) {}
+void pptp_print(const u_char *) {}
+void openflow_print(const u_char *, const u_int) {}
+void zmtp1_print(const u_char *, u_int) {}
+void sunrpcrequest_print(const u_char *, u_int, const u_char *) {}
+void nfsreq_print(const u_char *, u_int, const u_char *) {}
+void nfsreq_print_noaddr(const u_char *, u_int, const u_char *) {}
+void nfsreply_print(const u_char *, u_int, const u_char *) {}
+void nfsreply_print_noaddr(const u_char *, u_int, const u_char *) {}
+void rx_print(const u_char *, int, int, int, const u_char *) {}
+void nbt_tcp_print(const u_char *, int) {}
+void smb_tcp_print(const u_char *, int) {}
+void nbt_udp137_print(const u_char *, int) {}
+void nbt_udp138_print(const u_char *, int) {}

@@ -112,211 +112,219 @@ static void llc_addrs_print(u_int dsap, u_int ssap, const u_char *esrc, const u_
         ND_PRINT("%s > %s ", sname, dname);
 }
 
-int llc_print(const u_char *p, u_int length, u_int caplen, const u_char *esrc,
-              const u_char *edst, u_short *extracted_ethertype)
+// A short LLC header: reported with what was captured of it; the caller
+// then prints its own link header.
+static int llc_trunc(const u_char *p, u_int caplen)
 {
-    *extracted_ethertype = 0;
-    caplen = ND_CAPLEN_BOUND(p, caplen);
-    if (caplen < 3 || length < 3)
-        goto trunc;
-
-    {
-        u_int dsap_field = EXTRACT_U_1(p);
-        u_int ssap_field = EXTRACT_U_1(p + 1);
-        u_int control = EXTRACT_U_1(p + 2);
-        u_int hdrlen = 3;
-        if ((control & LLC_U_FMT) != LLC_U_FMT) {
-            // I and S frames have a 2-byte control field, low byte first.
-            if (caplen < 4 || length < 4)
-                goto trunc;
-            control |= EXTRACT_U_1(p + 3) << 8;
-            hdrlen = 4;
-        }
-
-        if (dsap_field == LLCSAP_GLOBAL && ssap_field == LLCSAP_GLOBAL) {
-            // Raw Novell 802.3: IPX right after the MAC header.
-            if (gndo->ndo_eflag)
-                ND_PRINT("IPX 802.3: ");
-            ipx_print(p, length);
-            return 1;
-        }
-
-        u_int dsap = dsap_field & ~LLC_IG;
-        u_int ssap = ssap_field & ~LLC_GSAP;
-        if (gndo->ndo_eflag) {
-            ND_PRINT("LLC, dsap %s (0x%02x) %s, ssap %s (0x%02x) %s",
-                     tok2str(llc_values, "Unknown", dsap), dsap,
-                     tok2str(llc_ig_flag_values, "Unknown", dsap_field & LLC_IG),
-                     tok2str(llc_values, "Unknown", ssap), ssap,
-                     tok2str(llc_flag_values, "Unknown", ssap_field & LLC_GSAP));
-            if (hdrlen == 3)
-                ND_PRINT(", ctrl 0x%02x: ", control);
-            else
-                ND_PRINT(", ctrl 0x%04x: ", control);
-        }
-
-        if (ssap == dsap) {
-            bool ui = control == LLC_UI;
-            switch (dsap) {
-            case LLCSAP_8021D:
-                if (ui) {
-                    stp_print(p + 3, length - 3);
-                    return 1;
-                }
-                break;
-            case LLCSAP_IP:
-                if (ui) {
-                    ip_print(gndo, p + 3, length - 3);
-                    return 1;
-                }
-                break;
-            case LLCSAP_IPX:
-                if (ui) {
-                    if (gndo->ndo_eflag)
-                        ND_PRINT("IPX 802.2: ");
-                    ipx_print(p + 3, length - 3);
-                    return 1;
-                }
-                break;
-            case LLCSAP_NETBEUI:
-                if (ui) {
-                    netbeui_print((u_short)control, p + 3, (int)(length - 3));
-                    return 1;
-                }
-                if ((control & LLC_S_FMT) == 0) {  // I frame
-                    netbeui_print((u_short)control, p + 4, (int)(length - 4));
-                    return 1;
-                }
-                break;
-            case LLCSAP_ISONS:
-                if (ui) {
-                    isoclns_print(p + 3, length - 3, caplen - 3);
-                    return 1;
-                }
-                break;
-            case LLCSAP_SNAP:
-                if (ui) {
-                    int ret = snap_print(p + 3, length - 3, caplen - 3, 2);
-                    if (ret)
-                        return ret;
-                }
-                break;
-            }
-        }
-
-        if (!gndo->ndo_eflag)
-            llc_addrs_print(dsap, ssap, esrc, edst);
-
-        u_int cr = ssap_field & LLC_GSAP;
-        if ((control & LLC_U_FMT) == LLC_U_FMT) {
-            ND_PRINT("Unnumbered, %s, Flags [%s], length %u",
-                     tok2str(llc_cmd_values, "%02x", control & ~LLC_U_POLL),
-                     tok2str(llc_flag_values, "?", (control & LLC_U_POLL) | cr), length);
-            // An XID frame in the basic format carries its class and window.
-            if ((control & ~LLC_U_POLL) == LLC_XID && ND_TTEST_LEN(p + 3, 1) &&
-                EXTRACT_U_1(p + 3) == LLC_XID_FI) {
-                if (ND_TTEST_LEN(p + 4, 2))
-                    ND_PRINT(": %02x %02x", EXTRACT_U_1(p + 4), EXTRACT_U_1(p + 5));
-                else
-                    ND_PRINT(" [|llc]");
-            }
-        } else if ((control & LLC_S_FMT) == LLC_S_FMT) {
-            ND_PRINT("Supervisory, %s, rcv seq %u, Flags [%s], length %u",
-                     tok2str(llc_supervisory_values, "?", (control >> 2) & 0x03), control >> 9,
-                     tok2str(llc_flag_values, "?", (control & LLC_IS_POLL) | cr), length);
-        } else {
-            ND_PRINT("Information, send seq %u, rcv seq %u, Flags [%s], length %u",
-                     (control >> 1) & 0x7f, control >> 9,
-                     tok2str(llc_flag_values, "?", (control & LLC_IS_POLL) | cr), length);
-        }
-        return 1;
-    }
-
-trunc:
     ND_PRINT("[|llc]");
     if (!gndo->ndo_suppress_default_print)
         default_print(p, caplen);
     return 0;
 }
 
+int llc_print(const u_char *p, u_int length, u_int caplen, const u_char *esrc,
+              const u_char *edst, u_short *extracted_ethertype)
+{
+    *extracted_ethertype = 0;
+    caplen = ND_CAPLEN_BOUND(p, caplen);
+    if (caplen < 3 || length < 3)
+        return llc_trunc(p, caplen);
+
+    u_int dsap_field = EXTRACT_U_1(p);
+    u_int ssap_field = EXTRACT_U_1(p + 1);
+    u_int control = EXTRACT_U_1(p + 2);
+    u_int hdrlen = 3;
+    if ((control & LLC_U_FMT) != LLC_U_FMT) {
+        // I and S frames have a 2-byte control field, low byte first.
+        if (caplen < 4 || length < 4)
+            return llc_trunc(p, caplen);
+        control |= EXTRACT_U_1(p + 3) << 8;
+        hdrlen = 4;
+    }
+
+    if (dsap_field == LLCSAP_GLOBAL && ssap_field == LLCSAP_GLOBAL) {
+        // Raw Novell 802.3: IPX right after the MAC header.
+        if (gndo->ndo_eflag)
+            ND_PRINT("IPX 802.3: ");
+        ipx_print(p, length);
+        return 1;
+    }
+
+    u_int dsap = dsap_field & ~LLC_IG;
+    u_int ssap = ssap_field & ~LLC_GSAP;
+    if (gndo->ndo_eflag) {
+        ND_PRINT("LLC, dsap %s (0x%02x) %s, ssap %s (0x%02x) %s",
+                 tok2str(llc_values, "Unknown", dsap), dsap,
+                 tok2str(llc_ig_flag_values, "Unknown", dsap_field & LLC_IG),
+                 tok2str(llc_values, "Unknown", ssap), ssap,
+                 tok2str(llc_flag_values, "Unknown", ssap_field & LLC_GSAP));
+        if (hdrlen == 3)
+            ND_PRINT(", ctrl 0x%02x: ", control);
+        else
+            ND_PRINT(", ctrl 0x%04x: ", control);
+    }
+
+    if (ssap == dsap) {
+        bool ui = control == LLC_UI;
+        switch (dsap) {
+        case LLCSAP_8021D:
+            if (ui) {
+                stp_print(p + 3, length - 3);
+                return 1;
+            }
+            break;
+        case LLCSAP_IP:
+            if (ui) {
+                ip_print(gndo, p + 3, length - 3);
+                return 1;
+            }
+            break;
+        case LLCSAP_IPX:
+            if (ui) {
+                if (gndo->ndo_eflag)
+                    ND_PRINT("IPX 802.2: ");
+                ipx_print(p + 3, length - 3);
+                return 1;
+            }
+            break;
+        case LLCSAP_NETBEUI:
+            if (ui) {
+                netbeui_print((u_short)control, p + 3, (int)(length - 3));
+                return 1;
+            }
+            if ((control & LLC_S_FMT) == 0) {  // I frame
+                netbeui_print((u_short)control, p + 4, (int)(length - 4));
+                return 1;
+            }
+            break;
+        case LLCSAP_ISONS:
+            if (ui) {
+                isoclns_print(p + 3, length - 3, caplen - 3);
+                return 1;
+            }
+            break;
+        case LLCSAP_SNAP:
+            if (ui) {
+                int ret = snap_print(p + 3, length - 3, caplen - 3, 2);
+                if (ret)
+                    return ret;
+            }
+            break;
+        }
+    }
+
+    if (!gndo->ndo_eflag)
+        llc_addrs_print(dsap, ssap, esrc, edst);
+
+    u_int cr = ssap_field & LLC_GSAP;
+    if ((control & LLC_U_FMT) == LLC_U_FMT) {
+        ND_PRINT("Unnumbered, %s, Flags [%s], length %u",
+                 tok2str(llc_cmd_values, "%02x", control & ~LLC_U_POLL),
+                 tok2str(llc_flag_values, "?", (control & LLC_U_POLL) | cr), length);
+        // An XID frame in the basic format carries its class and window.
+        if ((control & ~LLC_U_POLL) == LLC_XID && ND_TTEST_LEN(p + 3, 1) &&
+            EXTRACT_U_1(p + 3) == LLC_XID_FI) {
+            if (ND_TTEST_LEN(p + 4, 2))
+                ND_PRINT(": %02x %02x", EXTRACT_U_1(p + 4), EXTRACT_U_1(p + 5));
+            else
+                ND_PRINT(" [|llc]");
+        }
+    } else if ((control & LLC_S_FMT) == LLC_S_FMT) {
+        ND_PRINT("Supervisory, %s, rcv seq %u, Flags [%s], length %u",
+                 tok2str(llc_supervisory_values, "?", (control >> 2) & 0x03), control >> 9,
+                 tok2str(llc_flag_values, "?", (control & LLC_IS_POLL) | cr), length);
+    } else {
+        ND_PRINT("Information, send seq %u, rcv seq %u, Flags [%s], length %u",
+                 (control >> 1) & 0x7f, control >> 9,
+                 tok2str(llc_flag_values, "?", (control & LLC_IS_POLL) | cr), length);
+    }
+    return 1;
+}
+
+// A bridged MAC frame (OUI 0x0080c2) after `pad` bytes of pad (FDDI has one
+// pad byte more).
+static int snap_bridged_print(u_int pid, const u_char *p, u_int length, u_int caplen, u_int pad)
+{
+    switch (pid) {
+    case 0x01:  // Ethernet + FCS
+    case 0x07:  // Ethernet w/o FCS
+        if (caplen < pad || length < pad)
+            break;
+        ether_print(gndo, p + pad, length - pad, caplen - pad, nullptr, nullptr);
+        return 1;
+    case 0x03:  // Token Ring + FCS
+    case 0x09:  // Token Ring w/o FCS
+        if (caplen < pad || length < pad)
+            break;
+        token_print(p + pad, length - pad, caplen - pad);
+        return 1;
+    case 0x04:  // FDDI + FCS
+    case 0x0a:  // FDDI w/o FCS
+        if (caplen < pad + 1 || length < pad + 1)
+            break;
+        fddi_print(p + pad + 1, length - pad - 1, caplen - pad - 1);
+        return 1;
+    case 0x0e:  // BPDU
+        stp_print(p, length);
+        return 1;
+    default:
+        return 0;
+    }
+    ND_PRINT("[|snap]");
+    return 1;
+}
+
 int snap_print(const u_char *p, u_int length, u_int caplen, u_int bridge_pad)
 {
     caplen = ND_CAPLEN_BOUND(p, caplen);
-    if (caplen < SNAP_HDRLEN || length < SNAP_HDRLEN)
-        goto trunc;
+    if (caplen < SNAP_HDRLEN || length < SNAP_HDRLEN) {
+        ND_PRINT("[|snap]");
+        return 1;
+    }
+    uint32_t oui = EXTRACT_BE_U_3(p);
+    u_int pid = EXTRACT_BE_U_2(p + 3);
+    if (gndo->ndo_eflag)
+        ND_PRINT("oui %s (0x%06x), %s %s (0x%04x): ", tok2str(oui_values, "Unknown", (int)oui),
+                 oui, oui == OUI_ENCAP_ETHER ? "ethertype" : "pid",
+                 tok2str(oui_to_tok(oui), "Unknown", (int)pid), pid);
+    p += SNAP_HDRLEN;
+    length -= SNAP_HDRLEN;
+    caplen -= SNAP_HDRLEN;
 
-    {
-        uint32_t oui = EXTRACT_BE_U_3(p);
-        u_int pid = EXTRACT_BE_U_2(p + 3);
-        if (gndo->ndo_eflag)
-            ND_PRINT("oui %s (0x%06x), %s %s (0x%04x): ", tok2str(oui_values, "Unknown", (int)oui),
-                     oui, oui == OUI_ENCAP_ETHER ? "ethertype" : "pid",
-                     tok2str(oui_to_tok(oui), "Unknown", pid), pid);
-        p += SNAP_HDRLEN;
-        length -= SNAP_HDRLEN;
-        caplen -= SNAP_HDRLEN;
-
-        switch (oui) {
-        case OUI_ENCAP_ETHER:
-        case OUI_CISCO_90:
+    switch (oui) {
+    case OUI_ENCAP_ETHER:
+    case OUI_CISCO_90:
+        return ethertype_print(gndo, (u_short)pid, p, length, caplen);
+    case OUI_APPLETALK:
+        if (pid == 0x809b)
             return ethertype_print(gndo, (u_short)pid, p, length, caplen);
-        case OUI_APPLETALK:
-            if (pid == 0x809b)
-                return ethertype_print(gndo, (u_short)pid, p, length, caplen);
-            return 0;
-        case OUI_CISCO:
-            switch (pid) {
-            case 0x2000:
-                cdp_print(p, length, caplen);
-                return 1;
-            case 0x2003:
-                vtp_print(p, length);
-                return 1;
-            case 0x2004:
-                dtp_print(p, length);
-                return 1;
-            case 0x0111:
-                udld_print(p, length);
-                return 1;
-            case 0x010b:  // PVST
-            case 0x010c:  // VLAN bridge
-                stp_print(p, length);
-                return 1;
-            }
-            return 0;
-        case OUI_RFC2684: {
-            // Bridged frames: the MAC frame follows bridge_pad bytes of pad,
-            // FDDI one byte more.
-            u_int pad = bridge_pad;
-            switch (pid) {
-            case 0x04:  // FDDI + FCS
-            case 0x0a:  // FDDI w/o FCS
-                pad++;
-                [[fallthrough]];
-            case 0x01:  // Ethernet + FCS
-            case 0x07:  // Ethernet w/o FCS
-            case 0x03:  // Token Ring + FCS
-            case 0x09:  // Token Ring w/o FCS
-                if (caplen < pad || length < pad)
-                    goto trunc;
-                if (pid == 0x01 || pid == 0x07)
-                    ether_print(gndo, p + pad, length - pad, caplen - pad, nullptr, nullptr);
-                else if (pid == 0x03 || pid == 0x09)
-                    token_print(p + pad, length - pad, caplen - pad);
-                else
-                    fddi_print(p + pad, length - pad, caplen - pad);
-                return 1;
-            case 0x0e:  // BPDU
-                stp_print(p, length);
-                return 1;
-            }
+        return 0;
+    case OUI_CISCO:
+        // Ids other than these are not Cisco protocols we decode: the
+        // caller's summary line, rather than a guess at a bridged frame.
+        switch (pid) {
+        case 0x2000:
+            cdp_print(p, length, caplen);
+            return 1;
+        case 0x2003:
+            vtp_print(p, length);
+            return 1;
+        case 0x2004:
+            dtp_print(p, length);
+            return 1;
+        case 0x0111:
+            udld_print(p, length);
+            return 1;
+        case 0x010b:  // PVST
+        case 0x010c:  // VLAN bridge
+            stp_print(p, length);
+            return 1;
+        default:
             return 0;
         }
-        }
+    case OUI_RFC2684:
+        return snap_bridged_print(pid, p, length, caplen, bridge_pad);
+    default:
         return 0;
     }
-
-trunc:
-    ND_PRINT("[|snap]");
-    return 1;
 }

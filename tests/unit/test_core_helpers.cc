@@ -453,7 +453,8 @@ TEST(Mask62plen, Cases)
     };
     for (const auto &c : cases) {
         u_char m[16] = {};
-        memcpy(m, c.head.data(), c.head.size());
+        if (!c.head.empty())
+            memcpy(m, c.head.data(), c.head.size());
         auto b = exact_copy(m, 16);
         EXPECT_EQ(mask62plen(b.get()), c.plen);
     }
@@ -549,8 +550,9 @@ TEST(InCksum, MatchesReferenceForAnySplitAndAlignment)
         for (int k = 0; k < pieces; k++) {
             size_t n = k == pieces - 1 ? total - pos : (total - pos == 0 ? 0 : rng() % (total - pos + 1));
             size_t skew = rng() % 8;
-            std::unique_ptr<u_char[]> buf(new u_char[n + skew + 1]);
-            memcpy(buf.get() + skew, all.data() + pos, n);
+            std::unique_ptr<u_char[]> buf(new u_char[n + skew]);  // ends with the piece
+            if (n)
+                memcpy(buf.get() + skew, all.data() + pos, n);
             vec.push_back({buf.get() + skew, (int)n});
             store.push_back(std::move(buf));
             pos += n;

@@ -1,0 +1,39 @@
+// Overlay Transport Virtualization: an 8-byte header in front of an
+// Ethernet frame.
+#include "interface.h"
+
+#define OTV_HDR_LEN 8
+#define OTV_FLAG_I 0x08
+// Overlays wrapping overlays are decoded this many levels deep; a deeper
+// frame is dumped, so a crafted chain cannot recurse without end.
+#define OTV_MAX_NESTING 8
+
+static int otv_nesting;
+
+void otv_print(const u_char *bp, u_int len)
+{
+    dissect_options *ndo = gndo;
+
+    if (len < OTV_HDR_LEN || !ND_TTEST_LEN(bp, OTV_HDR_LEN)) {
+        ND_PRINT("[|OTV]");
+        return;
+    }
+    u_int flags = EXTRACT_U_1(bp);
+    ND_PRINT("OTV, ");
+    ND_PRINT("flags [%s] ", (flags & OTV_FLAG_I) ? "I" : ".");
+    ND_PRINT("(0x%02x), ", flags);
+    ND_PRINT("overlay %u, ", EXTRACT_BE_U_3(bp + 1));
+    ND_PRINT("instance %u\n", EXTRACT_BE_U_3(bp + 4));
+
+    const u_char *frame = bp + OTV_HDR_LEN;
+    len -= OTV_HDR_LEN;
+    u_int caplen = ND_CAPLEN_BOUND(frame, len);
+    if (otv_nesting >= OTV_MAX_NESTING) {
+        if (!ndo->ndo_suppress_default_print)
+            default_print(frame, caplen);
+        return;
+    }
+    otv_nesting++;
+    ether_print(ndo, frame, len, caplen, nullptr, nullptr);
+    otv_nesting--;
+}
