@@ -6,6 +6,8 @@
 
 #include "interface.h"
 #include "ip.h"
+#include "inet/tcp.h"
+#include "inet/udp.h"
 
 #define ICMP_ECHOREPLY 0
 #define ICMP_UNREACH 3
@@ -200,17 +202,23 @@ void icmp_print(const u_char *bp, u_int plen, const u_char *bp2, int fragmented)
                 // transport header, wherever the quoted header length puts it.
                 u_int hlen = IP_HL(oip) * 4;
                 ND_TCHECK_LEN(bp, ICMP_QUOTED_IP + hlen + 4);
-                u_int dport = EXTRACT_BE_U_2(bp + ICMP_QUOTED_IP + hlen + 2);
+                const u_char *th = bp + ICMP_QUOTED_IP + hlen;
                 switch (proto) {
-                case 6:
+                case 6: {
+                    u_int dport = EXTRACT_BE_U_2(((const struct tcphdr *)th)->th_dport);
                     desc_printf(&d, "%s tcp port %s unreachable", dst, tcpport_string((u_short)dport));
                     break;
-                case 17:
+                }
+                case 17: {
+                    u_int dport = EXTRACT_BE_U_2(((const struct udphdr *)th)->uh_dport);
                     desc_printf(&d, "%s udp port %s unreachable", dst, udpport_string((u_short)dport));
                     break;
-                default:
+                }
+                default: {
+                    u_int dport = EXTRACT_BE_U_2(((const struct udphdr *)th)->uh_dport);
                     desc_printf(&d, "%s protocol %d port %d unreachable", dst, (int)proto, (int)dport);
                     break;
+                }
                 }
                 break;
             }

@@ -4,15 +4,15 @@
 #include "interface.h"
 
 enum {
-    LLC_IG = 0x01,  // DSAP low bit: individual/group
-    LLC_GSAP = 0x01,  // SSAP low bit: command/response
-    LLC_U_FMT = 0x03,  // both low control bits set: unnumbered frame, 1-byte control
-    LLC_S_FMT = 0x01,  // low control bit set (alone): supervisory frame
+    LLC_IG = 0x01,        // DSAP low bit: individual/group
+    LLC_GSAP = 0x01,      // SSAP low bit: command/response
+    LLC_U_FMT = 0x03,     // both low control bits set: unnumbered, 1-byte control
+    LLC_S_FMT = 0x01,     // low bit set, the other clear: supervisory
     LLC_UI = 0x03,
-    LLC_U_POLL = 0x10,  // poll/final bit of a U frame
+    LLC_U_POLL = 0x10,    // poll/final bit of a U frame
     LLC_IS_POLL = 0x100,  // poll/final bit of an I or S frame
     LLC_XID = 0xaf,
-    LLC_XID_FI = 0x81,  // XID format identifier of the IEEE basic format
+    LLC_XID_FI = 0x81,    // XID format identifier of the IEEE basic format
 
     LLCSAP_IP = 0x06,
     LLCSAP_8021D = 0x42,
@@ -31,10 +31,10 @@ enum {
 };
 
 static const struct tok llc_values[] = {
-    {0x00, "Null"},       {0xff, "Global"},   {0x02, "802.1B I"}, {0x03, "802.1B G"},
-    {0x06, "IP"},         {0x04, "SNA"},      {0x0e, "ProWay NM"}, {0x42, "STP"},
-    {0x4e, "RS511"},      {0x7e, "ISO8208"},  {0x8e, "ProWay"},   {0xaa, "SNAP"},
-    {0xe0, "IPX"},        {0xf0, "NetBeui"},  {0xfe, "OSI"},      {0, nullptr},
+    {0x00, "Null"},  {0xff, "Global"},  {0x02, "802.1B I"},  {0x03, "802.1B G"},
+    {0x06, "IP"},    {0x04, "SNA"},     {0x0e, "ProWay NM"}, {0x42, "STP"},
+    {0x4e, "RS511"}, {0x7e, "ISO8208"}, {0x8e, "ProWay"},    {0xaa, "SNAP"},
+    {0xe0, "IPX"},   {0xf0, "NetBeui"}, {0xfe, "OSI"},       {0, nullptr},
 };
 
 static const struct tok llc_ig_flag_values[] = {
@@ -61,7 +61,7 @@ static const struct tok llc_supervisory_values[] = {
 };
 
 static const struct tok cisco_values[] = {
-    {0x2000, "CDP"}, {0x2003, "VTP"},  {0x2004, "DTP"},         {0x0111, "UDLD"},
+    {0x2000, "CDP"},  {0x2003, "VTP"},  {0x2004, "DTP"},         {0x0111, "UDLD"},
     {0x010b, "PVST"}, {0x010c, "VLAN Bridge"}, {0, nullptr},
 };
 

@@ -123,8 +123,9 @@ cleanup() {
     [ $netns_dir_existed = 1 ] || rmdir /etc/netns 2>/dev/null
     [ -d "$out/overlay" ] && rm -rf "$out/overlay"
 }
+inner=
 trap cleanup EXIT
-trap 'exit 1' INT TERM HUP
+trap '[ -n "$inner" ] && kill "$inner" 2>/dev/null; exit 1' INT TERM HUP
 
 rm -rf "$pristine" && mkdir -p "$pristine" || exit 1
 {
@@ -163,5 +164,8 @@ EOF
 
 mkdir -p "$etcdir" && cp "$pristine"/* "$etcdir/" || exit 1
 ip netns add "$ns" || { echo "cannot create network namespace $ns"; exit 1; }
+# (ip netns warns of each file it cannot lay; the overlay takes those.)
 ip netns exec "$ns" "$0" --inside "$marker" "$pristine" "$wirelens" "$hex2pcap" "$out" "$unit" \
-    2> >(grep -v "^Bind /etc/netns/.* failed: No such file or directory$" >&2)
+    2> >(grep -v "^Bind /etc/netns/.* failed: No such file or directory$" >&2) &
+inner=$!
+wait "$inner"
