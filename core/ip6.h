@@ -61,8 +61,8 @@ static_assert(sizeof(struct ip6_frag) == 8);
 #define IP6F_MORE_FRAG 0x0001
 
 // Pseudo-header checksum (0 means correct); the destination is the final one
-// of a type 0 or type 2 routing header. The `len` bytes at `data` must have
-// been captured.
+// of a type 0 or type 2 routing header. The 40-byte header and the `len`
+// bytes at `data` must have been captured.
 uint16_t nextproto6_cksum(const struct ip6_hdr *ip6, const u_char *data, u_int len, u_int next_proto);
 
 #endif

@@ -20,6 +20,7 @@
 
 #include "machdep.h"
 #include "print.h"
+#include "savefile.h"
 #include "setsignal.h"
 
 #ifndef WIRELENS_VERSION
@@ -27,6 +28,9 @@
 #endif
 
 static pcap_t *volatile pd;  // the open capture; null between files
+// Set by the signal handlers, acted on by the main flow between packets.
+static volatile sig_atomic_t stop_requested;  // SIGINT, SIGTERM, SIGPIPE, SIGHUP
+static volatile sig_atomic_t stats_due;       // the one-second alarm of -w -v
 static int supports_monitor_mode;
 static int Pflag = -1;
 static int Jflag, Lflag, dflag;
@@ -36,6 +40,7 @@ static void usage(void) __attribute__((noreturn));
 static void cleanup(int);
 static void child_cleanup(int);
 static void requestinfo(int);
+static void verbose_stats_dump(int);
 static void info(int verbose);
 
 static void usage(void)
@@ -157,11 +162,21 @@ static void droproot(const char *username, const char *chroot_dir)
 }
 
 // Set-user-ID and set-group-ID rights are given up before any user-named file
-// is opened. Running on with rights that were meant to go is not an option.
+// is opened. Running on with rights that were meant to go is not an option:
+// real, effective and saved ids all become the real ones, and that is checked.
 static void give_up_privileges(void)
 {
-    if (setgid(getgid()) != 0 || setuid(getuid()) != 0)
+    uid_t uid = getuid();
+    gid_t gid = getgid();
+    if (setresgid(gid, gid, gid) != 0 || setresuid(uid, uid, uid) != 0)
         error("setgid/setuid failed: %s", strerror(errno));
+    uid_t ru, eu, su;
+    gid_t rg, eg, sg;
+    if (getresuid(&ru, &eu, &su) != 0 || getresgid(&rg, &eg, &sg) != 0 || ru != uid || eu != uid ||
+        su != uid || rg != gid || eg != gid || sg != gid)
+        error("setgid/setuid failed: the ids did not change");
+    if (uid != 0 && setuid(0) == 0)
+        error("setgid/setuid failed: root rights could be regained");
 }
 
 static void show_tstamp_types_and_exit(const char *device, pcap_t *p)
@@ -172,6 +187,7 @@ static void show_tstamp_types_and_exit(const char *device, pcap_t *p)
         error("%s", pcap_geterr(p));
     if (n == 0) {
         fprintf(stderr, "Time stamp type cannot be set for %s\n", device);
+        pcap_close(p);
         exit(0);
     }
     fprintf(stderr, "Time stamp types for %s (use option -j to set):\n", device);
@@ -183,6 +199,7 @@ static void show_tstamp_types_and_exit(const char *device, pcap_t *p)
             fprintf(stderr, "  %d\n", types[i]);
     }
     pcap_free_tstamp_types(types);
+    pcap_close(p);
     exit(0);
 }
 
@@ -211,10 +228,11 @@ static void show_dlts_and_exit(const char *device, pcap_t *p)
         }
     }
     pcap_free_datalinks(dlts);
+    pcap_close(p);
     exit(0);
 }
 
-static void list_devices_and_exit(void)
+[[noreturn]] static void list_devices_and_exit(void)
 {
     pcap_if_t *devs;
     char ebuf[PCAP_ERRBUF_SIZE];
@@ -304,8 +322,45 @@ static pcap_t *open_file(const char *file)
     pcap_t *p = pcap_open_offline(file, ebuf);
     if (p == nullptr)
         error("%s", ebuf);
-    print_reading_line(file, p);
     return p;
+}
+
+// Answers, between packets, the requests that arrived while no packet was
+// being handled (a request during a packet is answered right after it).
+static void answer_requests(void)
+{
+    if (infoprint)
+        info(0);
+    if (stats_due) {
+        stats_due = 0;
+        struct pcap_stat stats;
+        if (pd != nullptr && pcap_stats(pd, &stats) == 0) {
+            fprintf(stderr, "Got %u\r", packets_captured);
+            fflush(stderr);
+        }
+    }
+}
+
+// The capture loop over the open capture for up to cnt packets (-1: no
+// limit). The statistics signals break the loop when no packet is being
+// handled; they are answered here and the loop goes on with the packets left.
+// PCAP_ERROR_BREAK is returned only when a signal stopped the capture.
+static int run_loop(int cnt, pcap_handler callback, u_char *user)
+{
+    for (;;) {
+        if (stop_requested)
+            return PCAP_ERROR_BREAK;
+        u_int before = packets_captured;
+        int status = pcap_loop(pd, cnt, callback, user);
+        if (status != PCAP_ERROR_BREAK || stop_requested)
+            return status;
+        answer_requests();
+        if (cnt > 0) {
+            cnt -= (int)(packets_captured - before);
+            if (cnt <= 0)
+                return 0;
+        }
+    }
 }
 
 static pcap_t *open_live(const char *device)
@@ -382,7 +437,8 @@ int main(int argc, char **argv)
     if (abort_on_misalignment(ebuf, sizeof(ebuf)) < 0)
         error("%s", ebuf);
 
-    char *device = nullptr, *RFileName = nullptr, *VFileName = nullptr, *WFileName = nullptr;
+    static char *device;  // held for the whole run
+    char *RFileName = nullptr, *VFileName = nullptr, *WFileName = nullptr;
     char *infile = nullptr, *username = nullptr;
     int cnt = -1;
     int op;
@@ -586,7 +642,9 @@ int main(int argc, char **argv)
             RFileName = VFileLine;
         }
         pd = open_file(RFileName);
+        print_reading_line(RFileName, pd);
     }
+    int first_dlt = pcap_datalink(pd);
 
     char *cmdbuf = infile != nullptr ? read_infile(infile) : copy_argv(&argv[optind]);
     struct bpf_program fcode;
@@ -610,6 +668,7 @@ int main(int argc, char **argv)
 
     if ((getuid() == 0 || geteuid() == 0) && username != nullptr)
         droproot(username, nullptr);
+    free(username);
 
     if (pcap_setfilter(pd, &fcode) < 0)
         error("%s", pcap_geterr(pd));
@@ -617,8 +676,18 @@ int main(int argc, char **argv)
     pcap_handler callback;
     u_char *pcap_userdata;
     struct print_info printinfo;
+    struct dump_info dumpinfo;
     if (WFileName != nullptr) {
-        error("writing capture files (-w) is not supported yet");
+        callback = savefile_open(&dumpinfo, pd, WFileName, zflag);
+        pcap_userdata = (u_char *)&dumpinfo;
+        if (live) {
+            info_hook = info;
+            setsignal(SIGUSR1, requestinfo);
+        }
+        if (gndo->ndo_vflag > 0) {
+            setsignal(SIGALRM, verbose_stats_dump);
+            alarm(1);
+        }
     } else {
         printinfo = get_print_info(pcap_datalink(pd));
         callback = print_packet;
@@ -649,7 +718,7 @@ int main(int argc, char **argv)
 
     int status;
     for (;;) {
-        status = pcap_loop(pd, cnt, callback, pcap_userdata);
+        status = run_loop(cnt, callback, pcap_userdata);
         if (status == PCAP_ERROR_BREAK) {
             // Broken by a signal: the run ends here.
             if (printing) {
@@ -676,8 +745,15 @@ int main(int argc, char **argv)
             break;
         RFileName = VFileLine;
         pd = open_file(RFileName);
-        if (printing)
+        if (printing) {
             printinfo = get_print_info(pcap_datalink(pd));
+        } else {
+            if (pcap_datalink(pd) != first_dlt)
+                error("%s: new dlt does not match original", RFileName);
+            // Rotated files are opened on the capture now open.
+            dumpinfo.pd = pd;
+        }
+        print_reading_line(RFileName, pd);
         pcap_freecode(&fcode);
         if (pcap_compile(pd, &fcode, cmdbuf, gndo->ndo_Oflag, netmask) < 0)
             error("%s", pcap_geterr(pd));
@@ -685,6 +761,8 @@ int main(int argc, char **argv)
             error("%s", pcap_geterr(pd));
     }
     free(cmdbuf);
+    if (!printing)
+        savefile_close(&dumpinfo);
     if (fflush(stdout) != 0 || ferror(stdout)) {
         fprintf(stderr, "%s: error writing standard output: %s\n", program_name, strerror(errno));
         exit(1);
@@ -694,12 +772,16 @@ int main(int argc, char **argv)
 
 // ---- signals and statistics --------------------------------------------------
 
+// The handlers only set flags and break the loop: the main flow prints.
 static void cleanup(int)
 {
+    int saved = errno;
     alarm(0);
+    stop_requested = 1;
     pcap_t *p = pd;
     if (p != nullptr)
         pcap_breakloop(p);
+    errno = saved;
 }
 
 static void child_cleanup(int)
@@ -712,7 +794,24 @@ static void child_cleanup(int)
 
 static void requestinfo(int)
 {
+    int saved = errno;
     infoprint = 1;
+    pcap_t *p = pd;
+    if (!infodelay && p != nullptr)
+        pcap_breakloop(p);
+    errno = saved;
+}
+
+static void verbose_stats_dump(int)
+{
+    int saved = errno;
+    pcap_t *p = pd;
+    if (!infodelay && p != nullptr) {
+        stats_due = 1;
+        pcap_breakloop(p);
+    }
+    alarm(1);
+    errno = saved;
 }
 
 static const char *plural(u_int n)
@@ -724,6 +823,8 @@ static void info(int verbose)
 {
     struct pcap_stat stats;
     infoprint = 0;
+    // Packet lines printed so far come first, so counters never land inside one.
+    fflush(stdout);
     stats.ps_ifdrop = 0;
     if (pd == nullptr || pcap_stats(pd, &stats) < 0) {
         fprintf(stderr, "pcap_stats: %s\n", pd != nullptr ? pcap_geterr(pd) : "no capture");

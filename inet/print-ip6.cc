@@ -1,7 +1,6 @@
 // IPv6: the fixed header, the walk along the next-header chain and the
 // pseudo-header checksum.
 #include "interface.h"
-#include "ip.h"
 #include "ip6.h"
 
 // Nesting bound, as for IPv4 (IPv6 in IPv6, IPv4 in IPv6, tunnels).

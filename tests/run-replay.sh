@@ -8,6 +8,8 @@ mkdir -p "$out"
 files=()
 for hex in "$src"/fixtures/*.hex; do
     [ -e "$hex" ] || continue
+    # The writer's fixtures are bulk data for file rotation, not printer input.
+    case $(basename "$hex") in wr-*) continue ;; esac
     f=$out/$(basename "${hex%.hex}").pcap
     if [ ! -f "$f" ] || [ "$hex" -nt "$f" ]; then
         "$hex2pcap" "$hex" "$f.$$" && mv -f "$f.$$" "$f" || exit 1

@@ -9,6 +9,7 @@
 #include <functional>
 #include <initializer_list>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -758,4 +759,70 @@ TEST(IcmpPrint, MplsExtensionBadChecksum)
     set_cksum(b, 2, 0, b.size());
     out = icmp(b, 1);
     EXPECT_FALSE(contains(out, "MPLS")) << out;
+}
+
+// ---------------------------------------------------------------------------
+// Random messages: every cut of every one, at every verbosity, must stay
+// within the captured bytes (the sanitizer build checks this) and end.
+// ---------------------------------------------------------------------------
+
+namespace {
+
+// Bytes biased towards what makes names and records interesting: small
+// label lengths, pointer bytes, extended-label bytes and zeros.
+bytes random_message(std::mt19937 &rng, size_t n)
+{
+    static const u_char pick[] = {0x00, 0x01, 0x02, 0x03, 0x0c, 0x3f, 0x40, 0x41, 0x42,
+                                  0x80, 0xc0, 0xc0, 0xc0, 0xff, 'a',  0x29, 0x06, 0x10};
+    bytes b(n);
+    for (auto &c : b)
+        c = (rng() % 3) ? pick[rng() % sizeof(pick)] : (u_char)rng();
+    return b;
+}
+
+}  // namespace
+
+TEST(DomainPrint, RandomMessagesEnd)
+{
+    std::mt19937 rng(20240101);
+    for (int iter = 0; iter < 150; iter++) {
+        bytes b = random_message(rng, 12 + rng() % 80);
+        // Small counts so the sections are walked.
+        for (int i = 4; i < 12; i += 2) {
+            b[i] = 0;
+            b[i + 1] = (u_char)(rng() % 4);
+        }
+        for (int v = 0; v <= 3; v++)
+            for (size_t cut = 0; cut <= b.size(); cut += 1 + rng() % 3) {
+                dns(b, v, (int)(rng() % 2), cut);
+                const u_char *r;
+                size_t off;
+                nprint(b, cut, 12 % (cut + 1), &r, &off);
+                if (r != nullptr) {
+                    EXPECT_LE(off, cut);
+                }
+            }
+    }
+}
+
+TEST(IcmpPrint, RandomMessagesEnd)
+{
+    std::mt19937 rng(7);
+    static const u_char types[] = {0, 3, 4, 5, 8, 9, 11, 12, 13, 14, 17, 18, 42};
+    for (int iter = 0; iter < 120; iter++) {
+        bytes b(rng() % 2 ? 8 + rng() % 40 : 136 + rng() % 60);
+        for (auto &c : b)
+            c = (u_char)rng();
+        b[0] = types[rng() % sizeof(types)];
+        b[1] = (u_char)(rng() % 5);
+        if (b.size() > 9)
+            b[8] = 0x45;  // a plausible quoted header
+        if (b.size() > 140 && rng() % 2) {
+            b[136] = 0x20;
+            set_cksum(b, 138, 136, b.size() - 136);
+        }
+        for (int v = 0; v <= 1; v++)
+            for (size_t cut = 0; cut <= b.size(); cut += 1 + rng() % 4)
+                icmp(b, v, cut);
+    }
 }

@@ -1,0 +1,272 @@
+// The capture-file writer: names, rotation by size and time, the -z command.
+//
+// A capture written here loses nothing it kept: every write, flush and close
+// is checked, and a failure ends the run with status 1 rather than leaving a
+// short file behind a successful exit.
+#include "savefile.h"
+
+#include <errno.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <sys/resource.h>
+#include <sys/types.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "print.h"
+
+#define MAX_NAME_CHARS 1024  // the name buffers hold this many characters and a NUL
+
+static const char *zcommand;
+
+// -z commands still running, with the file each was given: a file is not
+// reopened (and truncated) while its command may still be reading it.
+struct command_run {
+    pid_t pid;
+    std::string name;
+};
+static std::vector<command_run> commands;
+
+[[noreturn]] static void name_too_long(void)
+{
+    error("too many output files or filename is too long (> %d)", MAX_NAME_CHARS);
+}
+
+void MakeFilename(char *buffer, const char *orig_name, int cnt, int max_chars)
+{
+    char *filename = (char *)malloc(MAX_NAME_CHARS + 1);
+    if (filename == nullptr)
+        error("Makefilename: malloc");
+
+    if (gndo->ndo_Gflag != 0) {
+        struct tm *t = localtime(&gndo->ndo_Gflag_time);
+        if (t == nullptr)
+            error("MakeTimedFilename: localtime");
+        // strftime gives 0 when the expansion does not fit; its buffer is then
+        // undefined, so a cut name is never used.
+        if (strftime(filename, MAX_NAME_CHARS + 1, orig_name, t) == 0 && orig_name[0] != '\0')
+            name_too_long();
+    } else {
+        if (strlen(orig_name) > MAX_NAME_CHARS)
+            name_too_long();
+        strcpy(filename, orig_name);
+    }
+
+    if (cnt == 0 && max_chars == 0) {
+        strcpy(buffer, filename);
+    } else {
+        int n = snprintf(buffer, MAX_NAME_CHARS + 1, "%s%0*d", filename, max_chars, cnt);
+        if (n < 0 || n > MAX_NAME_CHARS)
+            name_too_long();
+    }
+    free(filename);
+}
+
+static const char *shown_name(const char *name)
+{
+    return strcmp(name, "-") == 0 ? "standard output" : name;
+}
+
+[[noreturn]] static void write_failed(const char *name, int err)
+{
+    error("error writing %s: %s", shown_name(name), strerror(err != 0 ? err : EIO));
+}
+
+static pcap_dumper_t *open_dump(pcap_t *pd, const char *name)
+{
+    FILE *f;
+    if (strcmp(name, "-") == 0) {
+        f = stdout;
+    } else {
+        // Close-on-exec: the -z commands get no descriptor of ours.
+        f = fopen(name, "wbe");
+        if (f == nullptr)
+            error("%s: %s", name, strerror(errno));
+    }
+    pcap_dumper_t *d = pcap_dump_fopen(pd, f);
+    if (d == nullptr)
+        error("%s", pcap_geterr(pd));
+    return d;
+}
+
+// libpcap's dumper is the stream itself: closing the stream here, instead of
+// pcap_dump_close, is what lets the result of the close be checked.
+static void close_dump(const char *name, pcap_dumper_t *d)
+{
+    FILE *f = pcap_dump_file(d);
+    errno = 0;
+    if (fflush(f) != 0 || ferror(f))
+        write_failed(name, errno);
+    if (f == stdout)
+        return;  // standard output is checked once more at exit
+    if (fclose(f) != 0)
+        write_failed(name, errno);
+}
+
+static void write_packet(struct dump_info *di, const struct pcap_pkthdr *h, const u_char *sp)
+{
+    errno = 0;
+    pcap_dump((u_char *)di->p, h, sp);
+    if (ferror(pcap_dump_file(di->p)))
+        write_failed(di->CurrentFileName, errno);
+    if (gndo->ndo_Uflag && pcap_dump_flush(di->p) != 0)
+        write_failed(di->CurrentFileName, errno);
+}
+
+// Drops the entries of commands that have ended (reaped here or by the
+// SIGCHLD handler).
+static void forget_finished_commands(void)
+{
+    for (size_t i = 0; i < commands.size();) {
+        pid_t r = waitpid(commands[i].pid, nullptr, WNOHANG);
+        if (r == commands[i].pid || (r < 0 && errno == ECHILD))
+            commands.erase(commands.begin() + (long)i);
+        else
+            i++;
+    }
+}
+
+// A ring of files wraps onto names already used: before such a file is
+// truncated, the command still working on it is waited for.
+static void wait_for_commands_on(const char *name)
+{
+    for (size_t i = 0; i < commands.size();) {
+        if (commands[i].name != name) {
+            i++;
+            continue;
+        }
+        while (waitpid(commands[i].pid, nullptr, 0) < 0 && errno == EINTR)
+            ;
+        commands.erase(commands.begin() + (long)i);
+    }
+}
+
+void compress_savefile(const char *filename)
+{
+    forget_finished_commands();
+    pid_t child = fork();
+    if (child == -1) {
+        warning("compress_savefile: fork failed: %s", strerror(errno));
+        return;
+    }
+    if (child != 0) {
+        commands.push_back({child, filename});
+        return;
+    }
+    // The child. It leaves through _exit, so no stdio buffer copied from the
+    // parent is written a second time; the command gets the standard
+    // descriptors only, not the capture's.
+    setpriority(PRIO_PROCESS, 0, 19);
+    if (close_range(3, ~0U, 0) != 0) {
+        long max = sysconf(_SC_OPEN_MAX);
+        for (long fd = 3; fd < (max > 0 ? max : 1024); fd++)
+            close((int)fd);
+    }
+    execlp(zcommand, zcommand, filename, (char *)nullptr);
+    fprintf(stderr, "compress_savefile:execlp(%s, %s): %s\n", zcommand, filename, strerror(errno));
+    _exit(1);
+}
+
+// Closes the current file, hands it to -z, and names the next one.
+static void close_and_hand_over(struct dump_info *di)
+{
+    close_dump(di->CurrentFileName, di->p);
+    di->p = nullptr;
+    if (zcommand != nullptr)
+        compress_savefile(di->CurrentFileName);
+}
+
+static void open_next(struct dump_info *di, int cnt, int max_chars)
+{
+    free(di->CurrentFileName);
+    di->CurrentFileName = (char *)malloc(MAX_NAME_CHARS + 1);
+    if (di->CurrentFileName == nullptr)
+        error("dump_packet_and_trunc: malloc");
+    MakeFilename(di->CurrentFileName, di->WFileName, cnt, max_chars);
+    wait_for_commands_on(di->CurrentFileName);
+    di->p = open_dump(di->pd, di->CurrentFileName);
+}
+
+void dump_packet_and_trunc(u_char *user, const struct pcap_pkthdr *h, const u_char *sp)
+{
+    struct dump_info *di = (struct dump_info *)user;
+    dissect_options *ndo = gndo;
+
+    ++packets_captured;
+    infodelay = infodelay + 1;
+
+    if (ndo->ndo_Gflag != 0) {
+        time_t now = time(nullptr);
+        if (now == (time_t)-1)
+            error("dump_and_trunc_packet: can't get current_time: %s", strerror(errno));
+        if (now - ndo->ndo_Gflag_time >= ndo->ndo_Gflag) {
+            ndo->ndo_Gflag_time = now;
+            ++ndo->ndo_Gflag_count;
+            close_and_hand_over(di);
+            if (ndo->ndo_Cflag == 0 && ndo->ndo_Wflag > 0 && ndo->ndo_Gflag_count >= ndo->ndo_Wflag) {
+                fprintf(stderr, "Maximum file limit reached: %d\n", ndo->ndo_Wflag);
+                exit(0);
+            }
+            // With -C the number in the name starts again at 0; the count goes on.
+            open_next(di, 0, ndo->ndo_Cflag != 0 ? ndo->ndo_WflagChars : 0);
+        }
+    }
+
+    // The size is tested before the write: every file holds at least one
+    // packet and ends past the limit by the packet that crossed it.
+    if (ndo->ndo_Cflag != 0 && pcap_dump_ftell(di->p) > ndo->ndo_Cflag) {
+        close_and_hand_over(di);
+        ++ndo->ndo_Cflag_count;
+        if (ndo->ndo_Wflag > 0 && ndo->ndo_Cflag_count >= ndo->ndo_Wflag)
+            ndo->ndo_Cflag_count = 0;
+        open_next(di, ndo->ndo_Cflag_count, ndo->ndo_WflagChars);
+    }
+
+    write_packet(di, h, sp);
+
+    infodelay = infodelay - 1;
+    if (infoprint && info_hook != nullptr)
+        info_hook(0);
+}
+
+void dump_packet(u_char *user, const struct pcap_pkthdr *h, const u_char *sp)
+{
+    struct dump_info *di = (struct dump_info *)user;
+
+    ++packets_captured;
+    infodelay = infodelay + 1;
+    write_packet(di, h, sp);
+    infodelay = infodelay - 1;
+    if (infoprint && info_hook != nullptr)
+        info_hook(0);
+}
+
+pcap_handler savefile_open(struct dump_info *di, pcap_t *pd, char *WFileName, const char *zcmd)
+{
+    dissect_options *ndo = gndo;
+
+    zcommand = zcmd;
+    di->WFileName = WFileName;
+    di->pd = pd;
+    di->CurrentFileName = (char *)malloc(MAX_NAME_CHARS + 1);
+    if (di->CurrentFileName == nullptr)
+        error("malloc of dumpinfo.CurrentFileName");
+    MakeFilename(di->CurrentFileName, WFileName, 0, ndo->ndo_Cflag != 0 ? ndo->ndo_WflagChars : 0);
+    di->p = open_dump(pd, di->CurrentFileName);
+    if (ndo->ndo_Uflag && pcap_dump_flush(di->p) != 0)
+        write_failed(di->CurrentFileName, errno);
+    return ndo->ndo_Cflag != 0 || ndo->ndo_Gflag != 0 ? dump_packet_and_trunc : dump_packet;
+}
+
+void savefile_close(struct dump_info *di)
+{
+    if (di->p == nullptr)
+        return;
+    close_dump(di->CurrentFileName, di->p);
+    di->p = nullptr;
+}

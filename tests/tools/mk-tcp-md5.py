@@ -1,0 +1,146 @@
+#!/usr/bin/python3
+"""Writes tests/fixtures/tcp-md5.hex: TCP segments carrying an RFC 2385 MD5
+signature computed with the secret below, over IPv4, IPv6, IPv4 with an AH
+header and IPv6 with a destination-options header, plus one segment whose
+payload is cut by the capture. Prints each signature on standard output.
+
+Usage: /usr/bin/python3 tests/tools/mk-tcp-md5.py [OUT.hex]
+"""
+import hashlib
+import os
+import struct
+import sys
+
+SECRET = b"wirelens-md5-key"
+PAYLOAD = b"hello"
+SRC4, DST4 = bytes([10, 0, 0, 1]), bytes([10, 0, 0, 2])
+SRC6 = bytes.fromhex("20010db8000000000000000000000001")
+DST6 = bytes.fromhex("20010db8000000000000000000000002")
+
+
+def cksum(data):
+    if len(data) % 2:
+        data += b"\0"
+    s = sum(struct.unpack("!%dH" % (len(data) // 2), data))
+    while s >> 16:
+        s = (s & 0xFFFF) + (s >> 16)
+    return ~s & 0xFFFF
+
+
+def tcp_segment(sport, pseudo_md5, pseudo_sum):
+    """The segment with a signature over `pseudo_md5` (the pseudo-header
+    without the length) and a checksum over `pseudo_sum`."""
+    seglen = 40 + len(PAYLOAD)
+    hdr = struct.pack("!HHIIBBHHH", sport, 40001, 1000, 2000, 10 << 4, 0x18, 1024, 0, 0)
+    sig = hashlib.md5(pseudo_md5(seglen) + hdr + PAYLOAD + SECRET).digest()
+    opts = bytes([1, 1, 19, 18]) + sig
+    s = cksum(pseudo_sum(seglen) + hdr + opts + PAYLOAD)
+    hdr = hdr[:16] + struct.pack("!H", s) + hdr[18:]
+    return hdr, opts, sig, s
+
+
+def ps4(seglen):
+    return SRC4 + DST4 + bytes([0, 6]) + struct.pack("!H", seglen)
+
+
+def ps6(seglen):
+    return SRC6 + DST6 + struct.pack("!I", seglen) + bytes([0, 0, 0, 6])
+
+
+def ip4(proto, payload_len, ident):
+    h = struct.pack("!BBHHHBBH4s4s", 0x45, 0, 20 + payload_len, ident, 0, 64, proto, 0, SRC4, DST4)
+    return h[:10] + struct.pack("!H", cksum(h)) + h[12:]
+
+
+def ip6(nxt, payload_len):
+    return struct.pack("!IHBB", 6 << 28, payload_len, nxt, 64) + SRC6 + DST6
+
+
+def hexlines(b):
+    b = bytes(b)
+    return [" ".join("%02x" % x for x in b[i:i + 16]) for i in range(0, len(b), 16)]
+
+
+ETH4 = bytes.fromhex("020000000002" "020000000001" "0800")
+ETH6 = bytes.fromhex("020000000002" "020000000001" "86dd")
+
+out = []
+
+
+def packet(title, segs, cut=None):
+    total = sum(len(b) for _, b in segs)
+    out.append("")
+    out.append("# " + title)
+    out.append("@packet" + (" len=%d" % total if cut is not None else ""))
+    left = total if cut is None else cut
+    for note, b in segs:
+        if left <= 0:
+            break
+        take = b[:left]
+        left -= len(take)
+        if len(take) < len(b):
+            note += " (the capture ends after %d bytes)" % len(take)
+        lines = hexlines(take)
+        out.append(lines[0].ljust(48) + "  # " + note)
+        out.extend(lines[1:])
+
+
+def tcp_segs(hdr, opts, sig, s, sport):
+    return [("TCP %d > 40001, seq 1000, ack 2000, offset 10, flags PA, win 1024, sum 0x%04x" % (sport, s), hdr),
+            ("options: nop, nop, md5 signature %s" % sig.hex(), opts),
+            ('payload "hello"', PAYLOAD)]
+
+
+sigs = []
+
+# 1. IPv4
+hdr, opts, sig, s = tcp_segment(40000, ps4, ps4)
+packet("IPv4, signature valid with the secret",
+       [("Ethernet, IPv4", ETH4), ("IPv4 10.0.0.1 > 10.0.0.2, proto 6, total length 65", ip4(6, 45, 1))]
+       + tcp_segs(hdr, opts, sig, s, 40000))
+sigs.append(sig)
+
+# 2. IPv4, payload cut by the capture
+hdr, opts, sig, s = tcp_segment(40002, ps4, ps4)
+packet("IPv4, the payload is cut by the capture: the signature cannot be checked",
+       [("Ethernet, IPv4", ETH4), ("IPv4 10.0.0.1 > 10.0.0.2, proto 6, total length 65", ip4(6, 45, 2))]
+       + tcp_segs(hdr, opts, sig, s, 40002), cut=14 + 20 + 40 + 2)
+sigs.append(sig)
+
+# 3. IPv6
+hdr, opts, sig, s = tcp_segment(40003, ps6, ps6)
+packet("IPv6, signature valid with the secret",
+       [("Ethernet, IPv6", ETH6), ("IPv6 2001:db8::1 > 2001:db8::2, next header 6, payload length 45", ip6(6, 45))]
+       + tcp_segs(hdr, opts, sig, s, 40003))
+sigs.append(sig)
+
+# 4. IPv4 with AH: the pseudo-header still names TCP and the TCP length.
+hdr, opts, sig, s = tcp_segment(40004, ps4, ps4)
+ah = bytes([6, 4, 0, 0]) + struct.pack("!II", 0x1000, 1) + bytes(12)
+packet("IPv4 with an AH header before TCP, signature valid with the secret",
+       [("Ethernet, IPv4", ETH4), ("IPv4 10.0.0.1 > 10.0.0.2, proto 51 (AH), total length 89", ip4(51, 24 + 45, 4)),
+        ("AH: next header 6, length 4 (24 bytes), spi 0x1000, seq 1, 12 bytes of ICV", ah)]
+       + tcp_segs(hdr, opts, sig, s, 40004))
+sigs.append(sig)
+
+# 5. IPv6 with a destination-options header.
+hdr, opts, sig, s = tcp_segment(40005, ps6, ps6)
+dst = bytes([6, 0, 1, 4, 0, 0, 0, 0])
+packet("IPv6 with a destination-options header before TCP, signature valid with the secret",
+       [("Ethernet, IPv6", ETH6), ("IPv6 2001:db8::1 > 2001:db8::2, next header 60, payload length 53", ip6(60, 8 + 45)),
+        ("destination options: next header 6, length 0, PadN of 4", dst)]
+       + tcp_segs(hdr, opts, sig, s, 40005))
+sigs.append(sig)
+
+head = """# Generated by tests/tools/mk-tcp-md5.py: TCP segments from 10.0.0.1
+# (2001:db8::1) to 10.0.0.2 (2001:db8::2) port 40001 carrying an MD5
+# signature (RFC 2385) made with the secret "wirelens-md5-key", each from its
+# own source port so that every number prints absolute.
+@linktype 1"""
+
+path = sys.argv[1] if len(sys.argv) > 1 else os.path.join(
+    os.path.dirname(os.path.abspath(__file__)), "..", "fixtures", "tcp-md5.hex")
+with open(path, "w") as f:
+    f.write(head + "\n" + "\n".join(out) + "\n")
+for i, sig in enumerate(sigs, 1):
+    print(i, sig.hex())
