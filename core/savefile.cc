@@ -7,6 +7,7 @@
 
 #include <errno.h>
 #include <stdio.h>
+#include <stdio_ext.h>
 #include <stdlib.h>
 #include <string.h>
 #include <sys/resource.h>
@@ -87,7 +88,12 @@ static pcap_dumper_t *open_dump(pcap_t *pd, const char *name)
         f = fopen(name, "wbe");
         if (f == nullptr)
             error("%s: %s", name, strerror(errno));
+        // Large writes: the default block-sized buffer costs a system call
+        // every few packets.
+        setvbuf(f, nullptr, _IOFBF, 1 << 20);
     }
+    // One thread: the stream needs no lock around every write.
+    __fsetlocking(f, FSETLOCKING_BYCALLER);
     pcap_dumper_t *d = pcap_dump_fopen(pd, f);
     if (d == nullptr)
         error("%s", pcap_geterr(pd));

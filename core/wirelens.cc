@@ -7,6 +7,7 @@
 #include <limits.h>
 #include <pwd.h>
 #include <stdio.h>
+#include <stdio_ext.h>
 #include <stdlib.h>
 #include <string.h>
 #include <strings.h>
@@ -432,6 +433,8 @@ int main(int argc, char **argv)
     // Packet output is fully buffered; -l switches to line buffering.
     static char stdout_buf[1 << 16];
     setvbuf(stdout, stdout_buf, _IOFBF, sizeof(stdout_buf));
+    // One thread: no stream lock around each of the many small writes.
+    __fsetlocking(stdout, FSETLOCKING_BYCALLER);
 
     char ebuf[PCAP_ERRBUF_SIZE];
     if (abort_on_misalignment(ebuf, sizeof(ebuf)) < 0)
