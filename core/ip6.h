@@ -60,6 +60,14 @@ static_assert(sizeof(struct ip6_frag) == 8);
 #define IP6F_OFF_MASK 0xfff8
 #define IP6F_MORE_FRAG 0x0001
 
+// Whether the enclosing header handed to a transport printer is an IPv6 one.
+// The version nibble alone is not enough: an IPv4 header whose version field
+// reads 6 reaches the transports too, and has only its 20 bytes captured.
+static inline bool ip_hdr_is_ip6(const void *bp2)
+{
+    return (EXTRACT_U_1(bp2) >> 4) == 6 && ND_TTEST_LEN(bp2, sizeof(struct ip6_hdr));
+}
+
 // Pseudo-header checksum (0 means correct); the destination is the final one
 // of a type 0 or type 2 routing header. The 40-byte header and the `len`
 // bytes at `data` must have been captured.

@@ -192,7 +192,7 @@ static int tcp_verify_signature(const struct ip *ip, const struct tcphdr *tp, co
         pseudo[10] = (u_char)(tcplen >> 8);
         pseudo[11] = (u_char)tcplen;
         plen = 12;
-    } else if (IP_V(ip) == 6) {
+    } else if (ip_hdr_is_ip6(ip)) {
         const struct ip6_hdr *ip6 = (const struct ip6_hdr *)ip;
         memcpy(pseudo, ip6->ip6_src, 16);
         memcpy(pseudo + 16, ip6->ip6_dst, 16);
@@ -292,6 +292,8 @@ static void tcp_dns(const tcp_ctx *c)
 {
     // The two-byte length prefix is skipped; the payload is longer than 2.
     const u_char *p = ND_TTEST_LEN(c->payload, 2) ? c->payload + 2 : gndo->ndo_snapend;
+    // DNS messages start with their identifier: keep it apart from the length.
+    ND_PRINT(": ");
     ns_print(p, c->length - 2, 0);
 }
 
@@ -317,7 +319,7 @@ void tcp_print(const u_char *bp, u_int length, const u_char *bp2, int fragmented
 {
     const struct tcphdr *tp = (const struct tcphdr *)bp;
     const struct ip *ip = (const struct ip *)bp2;
-    const struct ip6_hdr *ip6 = IP_V(ip) == 6 ? (const struct ip6_hdr *)bp2 : nullptr;
+    const struct ip6_hdr *ip6 = ip_hdr_is_ip6(bp2) ? (const struct ip6_hdr *)bp2 : nullptr;
     u_char ch = 0;  // ',' once an option has been printed
     u_int hlen, sport, dport, flags, win, urp;
     tcp_seq seq, ack, thseq = 0, thack = 0;

@@ -221,7 +221,7 @@ const u_char *rtcp_print(const u_char *hdr, const u_char *ep)
 // ---------------------------------------------------------------------------
 static inline int is_ip6(const u_char *bp2)
 {
-    return IP_V((const struct ip *)bp2) == 6;
+    return ip_hdr_is_ip6(bp2);
 }
 
 // The address line. With the enclosing header's protocol UDP: addresses and
@@ -229,7 +229,7 @@ static inline int is_ip6(const u_char *bp2)
 // only the two port names.
 static void udpipaddr_print(const struct ip *ip, int sport, int dport)
 {
-    if (IP_V(ip) == 6) {
+    if (ip_hdr_is_ip6(ip)) {
         const struct ip6_hdr *ip6 = (const struct ip6_hdr *)ip;
         if (EXTRACT_U_1(&ip6->ip6_nxt) == IPPROTO_UDP) {
             if (sport == -1)
