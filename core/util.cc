@@ -66,14 +66,16 @@ static const char *bittok2str_internal(const struct tok *lp, const char *fmt, in
     bittok2str_buf[0] = '\0';
     for (; lp != nullptr && lp->s != nullptr; lp++) {
         uint32_t tokval = (uint32_t)lp->v;
-        for (int bit = 0; bit < 32; bit++) {
-            if (tokval == (val & (UINT32_C(1) << bit))) {
-                if (matched)
-                    bitbuf_append(&len, sep);
-                bitbuf_append(&len, lp->s);
-                matched = true;
-                break;
-            }
+        // A row matches when its value equals v masked by one of the 32
+        // single-bit masks: a single bit that is set in v, or 0 when some
+        // bit of v is clear.
+        bool hit = tokval != 0 ? (tokval & (tokval - 1)) == 0 && (val & tokval) != 0
+                               : val != UINT32_MAX;
+        if (hit) {
+            if (matched)
+                bitbuf_append(&len, sep);
+            bitbuf_append(&len, lp->s);
+            matched = true;
         }
     }
     if (!matched) {

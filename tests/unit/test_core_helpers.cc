@@ -20,34 +20,12 @@
 #include <vector>
 
 #include "dissect.h"
+#include "capture.h"
 
 extern const uint16_t crc10_table[256];
 
 namespace {
 
-// Runs f with standard output redirected into a temporary file and returns
-// what it wrote.
-std::string capture_stdout(const std::function<void()> &f)
-{
-    fflush(stdout);
-    FILE *tmp = tmpfile();
-    if (tmp == nullptr)
-        return "<tmpfile failed>";
-    int saved = dup(1);
-    dup2(fileno(tmp), 1);
-    f();
-    fflush(stdout);
-    dup2(saved, 1);
-    close(saved);
-    std::string out;
-    rewind(tmp);
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof(buf), tmp)) > 0)
-        out.append(buf, n);
-    fclose(tmp);
-    return out;
-}
 
 const u_char *U(const char *s) { return reinterpret_cast<const u_char *>(s); }
 

@@ -12,6 +12,7 @@
 #include <random>
 #include <string>
 #include <vector>
+#include "capture.h"
 
 #include "interface.h"
 #include "print.h"
@@ -22,24 +23,7 @@ typedef std::vector<u_char> bytes;
 
 std::string capture(const std::function<void()> &f)
 {
-    fflush(stdout);
-    FILE *tmp = tmpfile();
-    if (tmp == nullptr)
-        return "<tmpfile failed>";
-    int saved = dup(1);
-    dup2(fileno(tmp), 1);
-    f();
-    fflush(stdout);
-    dup2(saved, 1);
-    close(saved);
-    std::string out;
-    rewind(tmp);
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof(buf), tmp)) > 0)
-        out.append(buf, n);
-    fclose(tmp);
-    return out;
+    return capture_stdout(f);
 }
 
 void add(bytes &b, std::initializer_list<int> v)

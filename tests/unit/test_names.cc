@@ -23,30 +23,10 @@
 #include <vector>
 
 #include "dissect.h"
+#include "capture.h"
 
 namespace {
 
-std::string capture_stdout(const std::function<void()> &f)
-{
-    fflush(stdout);
-    FILE *tmp = tmpfile();
-    if (tmp == nullptr)
-        return "<tmpfile failed>";
-    int saved = dup(1);
-    dup2(fileno(tmp), 1);
-    f();
-    fflush(stdout);
-    dup2(saved, 1);
-    close(saved);
-    std::string out;
-    rewind(tmp);
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof(buf), tmp)) > 0)
-        out.append(buf, n);
-    fclose(tmp);
-    return out;
-}
 
 // Bytes in an allocation of exactly their size, with the capture ending at
 // their end (or `captured` bytes in), so that the sanitizer sees any read
