@@ -8,7 +8,7 @@ def link_types(src):
     """The link-type numbers in the order the harness indexes them."""
     text = open(os.path.join(src, 'core', 'print.cc')).read()
     def table(name):
-        body = text.split(name + '[] = {', 1)[1].split('};', 1)[0]
+        body = text.split(' ' + name + '[] = {', 1)[1].split('};', 1)[0]
         out = []
         for line in body.splitlines():
             line = line.strip()

@@ -25,6 +25,7 @@ python3 fuzz/make-corpus.py . "$corpus" "${pcaps[@]}"
 work=$build/corpus-new
 mkdir -p "$work"
 export ASAN_OPTIONS=abort_on_error=0:detect_leaks=1
+export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 exec $build/fuzz_printers -fork="$jobs" -ignore_crashes=0 -max_total_time="$seconds" \
     -timeout=1 -rss_limit_mb=2048 -max_len=4096 -artifact_prefix=fuzz/artifacts/ \
     -print_final_stats=1 "$work" "$corpus"
