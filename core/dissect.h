@@ -220,7 +220,28 @@ static inline uint32_t EXTRACT_IPV4_NETORDER(const void *p)
 
 // Output. Printers of both styles print through these, so their output
 // shares one buffered standard output stream and interleaves in call order.
-#define ND_PRINT(...) ((void)(*gndo->ndo_printf)(gndo, __VA_ARGS__))
+// A lone text has nothing to format and goes straight to the stream; the
+// many small literal pieces of a packet line then cost no format parsing.
+#define ND_PRINT(...)                                                                          \
+    ND_PRINT_PICK(__VA_ARGS__, ND_PRINT_N, ND_PRINT_N, ND_PRINT_N, ND_PRINT_N, ND_PRINT_N,        \
+                  ND_PRINT_N, ND_PRINT_N, ND_PRINT_N, ND_PRINT_N, ND_PRINT_N, ND_PRINT_N,         \
+                  ND_PRINT_N, ND_PRINT_N, ND_PRINT_N, ND_PRINT_N, ND_PRINT_N, ND_PRINT_N,         \
+                  ND_PRINT_N, ND_PRINT_N, ND_PRINT_N, ND_PRINT_N, ND_PRINT_N, ND_PRINT_N,         \
+                  ND_PRINT_N, ND_PRINT_N, ND_PRINT_N, ND_PRINT_N, ND_PRINT_N, ND_PRINT_N,         \
+                  ND_PRINT_N, ND_PRINT_N, ND_PRINT_1)(__VA_ARGS__)
+#define ND_PRINT_PICK(_1, _2, _3, _4, _5, _6, _7, _8, _9, _10, _11, _12, _13, _14, _15, _16, _17, \
+                      _18, _19, _20, _21, _22, _23, _24, _25, _26, _27, _28, _29, _30, _31, _32,  \
+                      NAME, ...)                                                                  \
+    NAME
+#define ND_PRINT_N(...) ((void)(*gndo->ndo_printf)(gndo, __VA_ARGS__))
+#define ND_PRINT_1(s) nd_print_text(s)
+static inline void nd_print_text(const char *s)
+{
+    if (gndo->ndo_printf == wirelens_printf)
+        fputs_unlocked(s, stdout);
+    else
+        (*gndo->ndo_printf)(gndo, "%s", s);
+}
 #define ND_DEFAULTPRINT(ap, length) (*gndo->ndo_default_print)(gndo, (ap), (length))
 
 // ---------------------------------------------------------------------------
