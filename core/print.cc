@@ -18,10 +18,106 @@ void (*info_hook)(int verbose);
 
 // ---- output hooks and diagnostics -----------------------------------------
 
+// Most packet-line formats are short texts with plain %s, %u, %d, %x or %c
+// conversions (a zero-padded width at most): those are built here in one
+// pass and written at once, which costs a fraction of the C library's
+// general formatter. Anything else, or anything longer than the buffer,
+// goes to vprintf untouched, nothing having been written yet.
 int wirelens_printf(dissect_options *, const char *fmt, ...)
 {
-    va_list ap;
+    va_list ap, aq;
     va_start(ap, fmt);
+    va_copy(aq, ap);
+    char buf[512];
+    size_t n = 0;
+    for (const char *p = fmt;;) {
+        char c = *p++;
+        if (c == '\0')
+            break;
+        if (n + 24 > sizeof(buf))
+            goto slow;
+        if (c != '%') {
+            buf[n++] = c;
+            continue;
+        }
+        bool zero = false;
+        int width = 0;
+        if (*p == '0') {
+            zero = true;
+            p++;
+        }
+        if (*p >= '1' && *p <= '9')
+            width = *p++ - '0';
+        if (*p >= '0' && *p <= '9')
+            goto slow;  // wider than one digit
+        char conv = *p++;
+        if ((zero || width) && conv != 'u' && conv != 'd' && conv != 'x')
+            goto slow;
+        switch (conv) {
+        case 's': {
+            const char *s = va_arg(aq, const char *);
+            if (s == nullptr)
+                goto slow;
+            size_t l = strlen(s);
+            if (l > sizeof(buf) - 24 - n)
+                goto slow;
+            memcpy(buf + n, s, l);
+            n += l;
+            break;
+        }
+        case 'c':
+            buf[n++] = (char)va_arg(aq, int);
+            break;
+        case '%':
+            buf[n++] = '%';
+            break;
+        case 'u':
+        case 'd':
+        case 'x': {
+            char digits[12];
+            int nd = 0;
+            unsigned v;
+            bool neg = false;
+            if (conv == 'd') {
+                int sv = va_arg(aq, int);
+                neg = sv < 0;
+                v = neg ? 0u - (unsigned)sv : (unsigned)sv;
+            } else {
+                v = va_arg(aq, unsigned);
+            }
+            if (conv == 'x') {
+                do {
+                    digits[nd++] = "0123456789abcdef"[v & 0xf];
+                    v >>= 4;
+                } while (v != 0);
+            } else {
+                do {
+                    digits[nd++] = (char)('0' + v % 10);
+                    v /= 10;
+                } while (v != 0);
+            }
+            int pad = width - nd - (neg ? 1 : 0);
+            if (!zero)
+                for (; pad > 0; pad--)
+                    buf[n++] = ' ';
+            if (neg)
+                buf[n++] = '-';
+            for (; pad > 0; pad--)
+                buf[n++] = '0';
+            while (nd > 0)
+                buf[n++] = digits[--nd];
+            break;
+        }
+        default:
+            goto slow;
+        }
+    }
+    va_end(aq);
+    va_end(ap);
+    fwrite_unlocked(buf, 1, n, stdout);
+    return (int)n;
+slow:
+    va_end(aq);
     int r = vprintf(fmt, ap);
     va_end(ap);
     return r;
