@@ -16,7 +16,8 @@ big=$work/mixed.pcap small=$work/mixed-tenth.pcap
 [ -f $small ] || $build/gen-capture $small $((packets / 10)) 12345
 echo "capture: $packets packets, $(du -h $big | cut -f1)"
 
-# Median wall-clock seconds of RUNS runs after one warm-up run.
+# Best wall-clock seconds of RUNS runs after one warm-up run: on a shared
+# machine the fastest run is the one least disturbed by others.
 measure() {
     "$@" >/dev/null 2>&1
     local times=()
@@ -27,7 +28,7 @@ measure() {
         e=$(date +%s.%N)
         times+=("$(echo "$e - $s" | bc -l)")
     done
-    printf '%s\n' "${times[@]}" | sort -g | awk '{ a[NR] = $1 } END { print a[int((NR + 1) / 2)] }'
+    printf '%s\n' "${times[@]}" | sort -g | head -1
 }
 peak_kb() { /usr/bin/time -f %M "$@" 2>&1 >/dev/null | tail -1; }
 

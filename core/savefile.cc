@@ -118,7 +118,7 @@ static void write_packet(struct dump_info *di, const struct pcap_pkthdr *h, cons
 {
     errno = 0;
     pcap_dump((u_char *)di->p, h, sp);
-    if (ferror(pcap_dump_file(di->p)))
+    if (ferror_unlocked(pcap_dump_file(di->p)))
         write_failed(di->CurrentFileName, errno);
     if (gndo->ndo_Uflag && pcap_dump_flush(di->p) != 0)
         write_failed(di->CurrentFileName, errno);
