@@ -163,6 +163,50 @@ static void tcp_seq_grow(tcp_seq_table<E> *t)
     *t = n;
 }
 
+// The key of a connection, the same for both directions: the lower port (or
+// address, when the ports are equal) first. Returns whether this segment
+// runs the other way.
+template <class K>
+static int tcp_seq_key(K *k, const u_char *src, const u_char *dst, u_int sport, u_int dport)
+{
+    int cmp = memcmp(src, dst, sizeof(k->src));
+    int rev = sport > dport || (sport == dport && cmp > 0);
+    memset(k, 0, sizeof(*k));
+    memcpy(k->src, rev ? dst : src, sizeof(k->src));
+    memcpy(k->dst, rev ? src : dst, sizeof(k->dst));
+    k->port = rev ? (dport << 16 | sport) : (sport << 16 | dport);
+    return rev;
+}
+
+// Sequence numbers relative to the first segment of the connection; a SYN
+// starts it afresh.
+template <class E, class K>
+static void tcp_seq_relative(tcp_seq_table<E> *t, const K &key, int rev, u_int flags, tcp_seq *seq,
+                             tcp_seq *ack, tcp_seq *thseq, tcp_seq *thack)
+{
+    tcp_seq_grow(t);
+    E *th = tcp_seq_find(t, key);
+    if (th->nxt == nullptr || (flags & TH_SYN)) {
+        if (th->nxt == nullptr)
+            tcp_seq_fill(t, th, key);
+        if (rev) {
+            th->ack = *seq;
+            th->seq = *ack - 1;
+        } else {
+            th->seq = *seq;
+            th->ack = *ack - 1;
+        }
+    } else if (rev) {
+        *seq -= th->ack;
+        *ack -= th->seq;
+    } else {
+        *seq -= th->seq;
+        *ack -= th->ack;
+    }
+    *thseq = th->seq;
+    *thack = th->ack;
+}
+
 // ---------------------------------------------------------------------------
 // MD5 signature (RFC 2385)
 // ---------------------------------------------------------------------------
@@ -377,74 +421,12 @@ void tcp_print(const u_char *bp, u_int length, const u_char *bp2, int fragmented
     if (!gndo->ndo_Sflag && (flags & TH_ACK)) {
         if (ip6) {
             struct tha6 tha;
-            int cmp = memcmp(ip6->ip6_src, ip6->ip6_dst, 16);
-            memset(&tha, 0, sizeof(tha));
-            rev = sport > dport || (sport == dport && cmp > 0);
-            if (rev) {
-                memcpy(tha.src, ip6->ip6_dst, 16);
-                memcpy(tha.dst, ip6->ip6_src, 16);
-                tha.port = dport << 16 | sport;
-            } else {
-                memcpy(tha.src, ip6->ip6_src, 16);
-                memcpy(tha.dst, ip6->ip6_dst, 16);
-                tha.port = sport << 16 | dport;
-            }
-            tcp_seq_grow(&tcp_seq_hash6);
-            struct tcp_seq_hash6 *th = tcp_seq_find(&tcp_seq_hash6, tha);
-            if (th->nxt == nullptr || (flags & TH_SYN)) {
-                if (th->nxt == nullptr)
-                    tcp_seq_fill(&tcp_seq_hash6, th, tha);
-                if (rev) {
-                    th->ack = seq;
-                    th->seq = ack - 1;
-                } else {
-                    th->seq = seq;
-                    th->ack = ack - 1;
-                }
-            } else if (rev) {
-                seq -= th->ack;
-                ack -= th->seq;
-            } else {
-                seq -= th->seq;
-                ack -= th->ack;
-            }
-            thseq = th->seq;
-            thack = th->ack;
+            rev = tcp_seq_key(&tha, ip6->ip6_src, ip6->ip6_dst, sport, dport);
+            tcp_seq_relative(&tcp_seq_hash6, tha, rev, flags, &seq, &ack, &thseq, &thack);
         } else {
             struct tha tha;
-            int cmp = memcmp(ip->ip_src, ip->ip_dst, 4);
-            memset(&tha, 0, sizeof(tha));
-            rev = sport > dport || (sport == dport && cmp > 0);
-            if (rev) {
-                memcpy(tha.src, ip->ip_dst, 4);
-                memcpy(tha.dst, ip->ip_src, 4);
-                tha.port = dport << 16 | sport;
-            } else {
-                memcpy(tha.src, ip->ip_src, 4);
-                memcpy(tha.dst, ip->ip_dst, 4);
-                tha.port = sport << 16 | dport;
-            }
-            tcp_seq_grow(&tcp_seq_hash4);
-            struct tcp_seq_hash *th = tcp_seq_find(&tcp_seq_hash4, tha);
-            if (th->nxt == nullptr || (flags & TH_SYN)) {
-                if (th->nxt == nullptr)
-                    tcp_seq_fill(&tcp_seq_hash4, th, tha);
-                if (rev) {
-                    th->ack = seq;
-                    th->seq = ack - 1;
-                } else {
-                    th->seq = seq;
-                    th->ack = ack - 1;
-                }
-            } else if (rev) {
-                seq -= th->ack;
-                ack -= th->seq;
-            } else {
-                seq -= th->seq;
-                ack -= th->ack;
-            }
-            thseq = th->seq;
-            thack = th->ack;
+            rev = tcp_seq_key(&tha, ip->ip_src, ip->ip_dst, sport, dport);
+            tcp_seq_relative(&tcp_seq_hash4, tha, rev, flags, &seq, &ack, &thseq, &thack);
         }
     }
 
