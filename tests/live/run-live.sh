@@ -413,4 +413,31 @@ else
     bad "IPv4 address: no listening line: $(cat v4.err)"
 fi
 
+# ---- the loopback device and "any" ------------------------------------------------
+# Real traffic on lo inside namespace A, UDP from 127.0.0.1.40000 to
+# 127.0.0.1.9999, decoded from the loopback device (Ethernet framing) and from
+# "any" (Linux cooked capture, which may see each datagram twice).
+
+udp_lo() {
+    timeout 10 ip netns exec "$nsa" /usr/bin/python3 -c '
+import socket, sys
+s = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
+s.bind(("127.0.0.1", 40000))
+for _ in range(int(sys.argv[1])):
+    s.sendto(b"hello", ("127.0.0.1", 9999))
+' "$1"
+}
+lo_line="IP 127.0.0.1.40000 > 127.0.0.1.9999: UDP, length 5"
+for dev in lo any; do
+    if capture "dev-$dev" -i "$dev" -n -t -c 2 udp dst port 9999; then
+        udp_lo 2
+        finish
+        [ "$rc" = 0 ] && [ "$(cat "dev-$dev.out")" = "$(printf '%s\n%s' "$lo_line" "$lo_line")" ] &&
+            pass "-i $dev decodes UDP on the loopback device" ||
+            { bad "-i $dev: exit $rc"; cat "dev-$dev.out" "dev-$dev.err"; }
+    else
+        bad "-i $dev: no listening line: $(cat "dev-$dev.err")"
+    fi
+done
+
 exit $fail
