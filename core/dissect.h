@@ -209,6 +209,20 @@ static inline uint64_t EXTRACT_LE_U_8(const void *p)
 }
 static inline int16_t EXTRACT_LE_S_2(const void *p) { return (int16_t)EXTRACT_LE_U_2(p); }
 static inline int32_t EXTRACT_LE_S_4(const void *p) { return (int32_t)EXTRACT_LE_U_4(p); }
+// Numbers a capture pseudo-header holds in the capturing host's byte order,
+// read in this host's order.
+static inline uint16_t EXTRACT_HOST_U_2(const void *p)
+{
+    uint16_t v;
+    __builtin_memcpy(&v, p, 2);
+    return v;
+}
+static inline uint32_t EXTRACT_HOST_U_4(const void *p)
+{
+    uint32_t v;
+    __builtin_memcpy(&v, p, 4);
+    return v;
+}
 // A 4-byte IPv4 address as stored in the packet, as a number in network byte
 // order (what intoa and the address caches take).
 static inline uint32_t EXTRACT_IPV4_NETORDER(const void *p)

@@ -378,7 +378,7 @@ void ts_print(const struct timeval *tvp)
     case 4: {  // -tttt: local date and time
         int64_t t = (int64_t)tvp->tv_sec + thiszone;
         int64_t s = t % 86400;
-        if (t != tod_cached_sec + 0 || tod_cached_len == 0) {
+        if (t != tod_cached_sec || tod_cached_len == 0) {
             time_t midnight = (time_t)(t - s);
             struct tm tmbuf;
             struct tm *tm = gmtime_r(&midnight, &tmbuf);

@@ -192,15 +192,11 @@ int print_unknown_data(const u_char *cp, const char *ident, int len)
         printf("%sDissector error: print_unknown_data called with negative length", ident);
         return 0;
     }
-    // Compare addresses as numbers: cp may lie anywhere relative to the end.
-    uintptr_t a = (uintptr_t)cp, e = (uintptr_t)gndo->ndo_snapend;
-    if (a > e) {
+    if (!ND_TTEST_LEN(cp, 0)) {
         printf("%sDissector error: print_unknown_data called with pointer past end of packet", ident);
         return 0;
     }
-    if ((uintptr_t)len > e - a)
-        len = (int)(e - a);
-    hex_print(ident, cp, (u_int)len);
+    hex_print(ident, cp, ND_CAPLEN_BOUND(cp, len));
     return 1;
 }
 

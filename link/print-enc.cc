@@ -9,13 +9,6 @@
 #define M_AUTH 0x0800
 #define M_CONF 0x0400
 
-static uint32_t host_u32(const u_char *p)
-{
-    uint32_t v;
-    memcpy(&v, p, sizeof(v));
-    return v;
-}
-
 u_int enc_if_print(const struct pcap_pkthdr *h, const u_char *p)
 {
     dissect_options *ndo = gndo;
@@ -26,9 +19,9 @@ u_int enc_if_print(const struct pcap_pkthdr *h, const u_char *p)
         ND_PRINT("[|enc]");
         return ENC_HDRLEN;
     }
-    uint32_t af = host_u32(p);
+    uint32_t af = EXTRACT_HOST_U_4(p);
     uint32_t spi = EXTRACT_BE_U_4(p + 4);
-    uint32_t flags = host_u32(p + 8);
+    uint32_t flags = EXTRACT_HOST_U_4(p + 8);
 
     if (flags == 0) {
         ND_PRINT("(unprotected): ");

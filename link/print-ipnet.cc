@@ -24,17 +24,10 @@ static const struct tok ipnet_values[] = {
     {0, nullptr},
 };
 
-static int32_t host_s32(const u_char *p)
-{
-    int32_t v;
-    memcpy(&v, p, sizeof(v));
-    return v;
-}
-
 static void ipnet_hdr_print(dissect_options *ndo, const u_char *bp, u_int length)
 {
     u_int family = EXTRACT_U_1(bp + IPH_FAMILY);
-    ND_PRINT("%d > %d", host_s32(bp + IPH_ZSRC), host_s32(bp + IPH_ZDST));
+    ND_PRINT("%d > %d", (int32_t)EXTRACT_HOST_U_4(bp + IPH_ZSRC), (int32_t)EXTRACT_HOST_U_4(bp + IPH_ZDST));
     if (ndo->ndo_qflag)
         ND_PRINT(", %s", tok2str(ipnet_values, "Unknown Ethertype (0x%04x)", (int)family));
     else

@@ -20,13 +20,6 @@ static const struct tok nflog_values[] = {
     {0, nullptr},
 };
 
-static uint16_t host_u16(const u_char *p)
-{
-    uint16_t v;
-    memcpy(&v, p, sizeof(v));
-    return v;
-}
-
 static void nflog_hdr_print(dissect_options *ndo, const u_char *bp, u_int length)
 {
     u_int family = EXTRACT_U_1(bp + NFLOG_FAMILY);
@@ -71,8 +64,8 @@ u_int nflog_if_print(dissect_options *ndo, const struct pcap_pkthdr *h, const u_
             ND_PRINT("[|nflog]");
             return hdrlen;
         }
-        u_int tlv_length = host_u16(tlv);
-        u_int tlv_type = host_u16(tlv + 2);
+        u_int tlv_length = EXTRACT_HOST_U_2(tlv);
+        u_int tlv_type = EXTRACT_HOST_U_2(tlv + 2);
         u_int size = (tlv_length + 3u) & ~3u;
         hdrlen = (uint16_t)(hdrlen + size);
         if (length < size || size == 0)

@@ -26,8 +26,7 @@ u_int null_if_print(const struct pcap_pkthdr *h, const u_char *p)
     }
     // The family is written in the capturing machine's byte order: a value
     // that does not fit in 16 bits came from a machine of the other order.
-    uint32_t family;
-    memcpy(&family, p, sizeof(family));
+    uint32_t family = EXTRACT_HOST_U_4(p);
     if (family > 0xffff)
         family = __builtin_bswap32(family);
 
