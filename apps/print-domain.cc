@@ -46,18 +46,18 @@ const struct tok ns_class2str[] = {
 // read (not captured, or an extended label of a type we don't know).
 static int labellen(const u_char *cp)
 {
-    if (!ND_TTEST_LEN(cp, 1))
+    if (!CAPTURED(cp, 1))
         return -1;
-    u_int i = EXTRACT_U_1(cp);
+    u_int i = U8(cp);
     if ((i & NS_INDIR_MASK) == NS_EDNS0_MASK) {
         u_int elt = i & ~NS_INDIR_MASK;
         if (elt != NS_EDNS0_ELT_BITLABEL) {
-            ND_PRINT("<ELT %d>", (int)elt);
+            PRINT("<ELT %d>", (int)elt);
             return -1;
         }
-        if (!ND_TTEST_LEN(cp, 2))
+        if (!CAPTURED(cp, 2))
             return -1;
-        int bitlen = EXTRACT_U_1(cp + 1);
+        int bitlen = U8(cp + 1);
         if (bitlen == 0)
             bitlen = 256;
         return (bitlen + 7) / 8 + 1;
@@ -68,24 +68,24 @@ static int labellen(const u_char *cp)
 // The position after the name at cp, without printing it.
 static const u_char *ns_nskip(const u_char *cp)
 {
-    if (!ND_TTEST_LEN(cp, 1))
+    if (!CAPTURED(cp, 1))
         return nullptr;
-    u_int i = EXTRACT_U_1(cp);
+    u_int i = U8(cp);
     cp++;
     while (i != 0) {
         u_int skip;
         if ((i & NS_INDIR_MASK) == NS_INDIR_MASK) {
             // The second pointer byte must be there for the name to be whole.
-            if (!ND_TTEST_LEN(cp, 1))
+            if (!CAPTURED(cp, 1))
                 return nullptr;
             return cp + 1;
         }
         if ((i & NS_INDIR_MASK) == NS_EDNS0_MASK) {
             if ((i & ~NS_INDIR_MASK) != NS_EDNS0_ELT_BITLABEL)
                 return nullptr;
-            if (!ND_TTEST_LEN(cp, 1))
+            if (!CAPTURED(cp, 1))
                 return nullptr;
-            u_int bitlen = EXTRACT_U_1(cp);
+            u_int bitlen = U8(cp);
             if (bitlen == 0)
                 bitlen = 256;
             skip = 1 + (bitlen + 7) / 8;
@@ -93,10 +93,10 @@ static const u_char *ns_nskip(const u_char *cp)
             skip = i;
         }
         // The element's bytes and the next element's first byte.
-        if (!ND_TTEST_LEN(cp, skip + 1))
+        if (!CAPTURED(cp, skip + 1))
             return nullptr;
         cp += skip;
-        i = EXTRACT_U_1(cp);
+        i = U8(cp);
         cp++;
     }
     return cp;
@@ -105,34 +105,34 @@ static const u_char *ns_nskip(const u_char *cp)
 // Prints a bit-string label; cp is at its bit-count byte.
 static const u_char *blabel_print(const u_char *cp)
 {
-    if (!ND_TTEST_LEN(cp, 1))
+    if (!CAPTURED(cp, 1))
         return nullptr;
-    int bitlen = EXTRACT_U_1(cp);
+    int bitlen = U8(cp);
     if (bitlen == 0)
         bitlen = 256;
     const u_char *bitp = cp + 1;
     int b = bitlen;
 
-    ND_PRINT("\\[x");
+    PRINT("\\[x");
     for (; b > 7; b -= 8, bitp++) {
-        ND_TCHECK_LEN(bitp, 1);
-        ND_PRINT("%02x", EXTRACT_U_1(bitp));
+        NEED(bitp, 1);
+        PRINT("%02x", U8(bitp));
     }
     if (b > 4) {
-        ND_TCHECK_LEN(bitp, 1);
-        u_int tc = EXTRACT_U_1(bitp);
+        NEED(bitp, 1);
+        u_int tc = U8(bitp);
         bitp++;
-        ND_PRINT("%02x", tc & ((0xffu << (8 - b)) & 0xff));
+        PRINT("%02x", tc & ((0xffu << (8 - b)) & 0xff));
     } else if (b > 0) {
-        ND_TCHECK_LEN(bitp, 1);
-        u_int tc = EXTRACT_U_1(bitp);
+        NEED(bitp, 1);
+        u_int tc = U8(bitp);
         bitp++;
-        ND_PRINT("%1x", ((tc >> 4) & 0x0f) & (0x0fu << (4 - b)));
+        PRINT("%1x", ((tc >> 4) & 0x0f) & (0x0fu << (4 - b)));
     }
-    ND_PRINT("/%d]", bitlen);
+    PRINT("/%d]", bitlen);
     return bitp;
 trunc:
-    ND_PRINT(".../%d]", bitlen);
+    PRINT(".../%d]", bitlen);
     return nullptr;
 }
 
@@ -151,30 +151,30 @@ const u_char *ns_nprint(const u_char *cp, const u_char *bp)
     int l = labellen(cp);
     if (l < 0)
         return nullptr;
-    u_int i = EXTRACT_U_1(cp);
+    u_int i = U8(cp);
     cp++;
     if (i == 0) {
-        ND_PRINT(".");
+        PRINT(".");
         return cp;
     }
     while (i != 0) {
-        if (!ND_TTEST_LEN(cp, 1))
+        if (!CAPTURED(cp, 1))
             return nullptr;  // cut after this element's first byte
         if ((i & NS_INDIR_MASK) == NS_INDIR_MASK) {
             if (rp == nullptr)
                 rp = cp + 1;
-            u_int offset = ((i << 8) | EXTRACT_U_1(cp)) & NS_OFFSET_MASK;
+            u_int offset = ((i << 8) | U8(cp)) & NS_OFFSET_MASK;
             // A target outside the captured data can't be read.
-            if (!ND_TTEST_LEN(bp, (size_t)offset + 1))
+            if (!CAPTURED(bp, (size_t)offset + 1))
                 return nullptr;
             cp = bp + offset;
             if ((l = labellen(cp)) < 0)
                 return nullptr;
-            i = EXTRACT_U_1(cp);
+            i = U8(cp);
             cp++;
             chars_processed++;
             if (chars_processed >= max_offset) {
-                ND_PRINT("<LOOP>");
+                PRINT("<LOOP>");
                 return nullptr;
             }
             continue;
@@ -182,7 +182,7 @@ const u_char *ns_nprint(const u_char *cp, const u_char *bp)
         if ((i & NS_INDIR_MASK) == NS_EDNS0_MASK) {
             u_int elt = i & ~NS_INDIR_MASK;
             if (elt != NS_EDNS0_ELT_BITLABEL) {
-                ND_PRINT("<ELT %d>", (int)elt);
+                PRINT("<ELT %d>", (int)elt);
                 return nullptr;
             }
             if (blabel_print(cp) == nullptr)
@@ -193,10 +193,10 @@ const u_char *ns_nprint(const u_char *cp, const u_char *bp)
         }
         cp += l;  // captured: the label or bit string was printed whole
         chars_processed += l;
-        ND_PRINT(".");
+        PRINT(".");
         if ((l = labellen(cp)) < 0)
             return nullptr;
-        i = EXTRACT_U_1(cp);
+        i = U8(cp);
         cp++;
         chars_processed++;
     }
@@ -207,9 +207,9 @@ const u_char *ns_nprint(const u_char *cp, const u_char *bp)
 // One character-string: a length byte and that many bytes.
 static const u_char *ns_cprint(const u_char *cp)
 {
-    if (!ND_TTEST_LEN(cp, 1))
+    if (!CAPTURED(cp, 1))
         return nullptr;
-    u_int i = EXTRACT_U_1(cp);
+    u_int i = U8(cp);
     cp++;
     if (fn_printn(cp, i, gndo->ndo_snapend))
         return nullptr;
@@ -220,18 +220,18 @@ static const u_char *ns_qprint(const u_char *cp, const u_char *bp, int is_mdns)
 {
     const u_char *np = cp;
     cp = ns_nskip(cp);
-    if (cp == nullptr || !ND_TTEST_LEN(cp, NS_QFIXEDSZ))
+    if (cp == nullptr || !CAPTURED(cp, NS_QFIXEDSZ))
         return nullptr;
 
-    u_int i = EXTRACT_BE_U_2(cp);
-    ND_PRINT(" %s", tok2str(ns_type2str, "Type%d", (int)i));
-    i = EXTRACT_BE_U_2(cp + 2);
+    u_int i = BE_U16(cp);
+    PRINT(" %s", tok2str(ns_type2str, "Type%d", (int)i));
+    i = BE_U16(cp + 2);
     u_int qclass = is_mdns ? (i & ~C_QU) : i;
     if (qclass != C_IN)
-        ND_PRINT(" %s", tok2str(ns_class2str, "(Class %d)", (int)qclass));
+        PRINT(" %s", tok2str(ns_class2str, "(Class %d)", (int)qclass));
     if (is_mdns)
-        ND_PRINT(i & C_QU ? " (QU)" : " (QM)");
-    ND_PRINT("? ");
+        PRINT(i & C_QU ? " (QU)" : " (QM)");
+    PRINT("? ");
     cp = ns_nprint(np, bp);
     return cp != nullptr ? cp + NS_QFIXEDSZ : nullptr;
 }
@@ -239,7 +239,7 @@ static const u_char *ns_qprint(const u_char *cp, const u_char *bp, int is_mdns)
 static const u_char *ns_rprint(const u_char *cp, const u_char *bp, int is_mdns)
 {
     if (gndo->ndo_vflag) {
-        ND_PRINT(" ");
+        PRINT(" ");
         if ((cp = ns_nprint(cp, bp)) == nullptr)
             return nullptr;
     } else {
@@ -247,45 +247,45 @@ static const u_char *ns_rprint(const u_char *cp, const u_char *bp, int is_mdns)
     }
     // A record whose fixed part is cut is a truncated message, not the end
     // of one.
-    if (cp == nullptr || !ND_TTEST_LEN(cp, NS_RRFIXEDSZ))
+    if (cp == nullptr || !CAPTURED(cp, NS_RRFIXEDSZ))
         return nullptr;
 
-    u_int typ = EXTRACT_BE_U_2(cp);
-    u_int i = EXTRACT_BE_U_2(cp + 2);
+    u_int typ = BE_U16(cp);
+    u_int i = BE_U16(cp + 2);
     u_int rclass = is_mdns ? (i & ~C_CACHE_FLUSH) : i;
     if (rclass != C_IN && typ != T_OPT)
-        ND_PRINT(" %s", tok2str(ns_class2str, "(Class %d)", (int)rclass));
+        PRINT(" %s", tok2str(ns_class2str, "(Class %d)", (int)rclass));
     if (is_mdns && (i & C_CACHE_FLUSH))
-        ND_PRINT(" (Cache flush)");
+        PRINT(" (Cache flush)");
 
     u_int opt_flags = 0;
     if (typ == T_OPT) {
-        opt_flags = EXTRACT_BE_U_2(cp + 6);
+        opt_flags = BE_U16(cp + 6);
     } else if (gndo->ndo_vflag > 2) {
-        ND_PRINT(" [");
-        relts_print(EXTRACT_BE_S_4(cp + 4));
-        ND_PRINT("]");
+        PRINT(" [");
+        relts_print(BE_S32(cp + 4));
+        PRINT("]");
     }
-    u_int len = EXTRACT_BE_U_2(cp + 8);
+    u_int len = BE_U16(cp + 8);
     cp += NS_RRFIXEDSZ;
 
-    ND_PRINT(" %s", tok2str(ns_type2str, "Type%d", (int)typ));
-    if (!ND_TTEST_LEN(cp, len))
+    PRINT(" %s", tok2str(ns_type2str, "Type%d", (int)typ));
+    if (!CAPTURED(cp, len))
         return nullptr;
     const u_char *rp = cp + len;
 
     switch (typ) {
     case T_A:
-        if (!ND_TTEST_LEN(cp, 4))
+        if (!CAPTURED(cp, 4))
             return nullptr;
-        ND_PRINT(" %s", intoa(EXTRACT_IPV4_NETORDER(cp)));
+        PRINT(" %s", intoa(IPV4_NETORDER(cp)));
         break;
 
     case T_NS:
     case T_CNAME:
     case T_PTR:
     case T_DNAME:
-        ND_PRINT(" ");
+        PRINT(" ");
         if (ns_nprint(cp, bp) == nullptr)
             return nullptr;
         break;
@@ -293,77 +293,77 @@ static const u_char *ns_rprint(const u_char *cp, const u_char *bp, int is_mdns)
     case T_SOA:
         if (!gndo->ndo_vflag)
             break;
-        ND_PRINT(" ");
+        PRINT(" ");
         if ((cp = ns_nprint(cp, bp)) == nullptr)
             return nullptr;
-        ND_PRINT(" ");
+        PRINT(" ");
         if ((cp = ns_nprint(cp, bp)) == nullptr)
             return nullptr;
-        if (!ND_TTEST_LEN(cp, 5 * 4))
+        if (!CAPTURED(cp, 5 * 4))
             return nullptr;
         for (int n = 0; n < 5; n++)
-            ND_PRINT(" %u", EXTRACT_BE_U_4(cp + 4 * n));  // serial, refresh, retry, expire, minimum
+            PRINT(" %u", BE_U32(cp + 4 * n));  // serial, refresh, retry, expire, minimum
         break;
 
     case T_MX:
-        ND_PRINT(" ");
-        if (!ND_TTEST_LEN(cp, 2))
+        PRINT(" ");
+        if (!CAPTURED(cp, 2))
             return nullptr;
         if (ns_nprint(cp + 2, bp) == nullptr)
             return nullptr;
-        ND_PRINT(" %d", EXTRACT_BE_U_2(cp));
+        PRINT(" %d", BE_U16(cp));
         break;
 
     case T_TXT:
         while (cp < rp) {
-            ND_PRINT(" \"");
+            PRINT(" \"");
             if ((cp = ns_cprint(cp)) == nullptr)
                 return nullptr;
-            ND_PRINT("\"");
+            PRINT("\"");
         }
         break;
 
     case T_AAAA: {
         char ntop_buf[INET6_ADDRSTRLEN];
-        if (!ND_TTEST_LEN(cp, 16))
+        if (!CAPTURED(cp, 16))
             return nullptr;
-        ND_PRINT(" %s", inet_ntop(AF_INET6, cp, ntop_buf, sizeof(ntop_buf)));
+        PRINT(" %s", inet_ntop(AF_INET6, cp, ntop_buf, sizeof(ntop_buf)));
         break;
     }
 
     case T_SRV:
-        ND_PRINT(" ");
-        if (!ND_TTEST_LEN(cp, 6))
+        PRINT(" ");
+        if (!CAPTURED(cp, 6))
             return nullptr;
         if (ns_nprint(cp + 6, bp) == nullptr)
             return nullptr;
         // The data holds priority, weight, port; the port prints first.
-        ND_PRINT(":%d %d %d", EXTRACT_BE_U_2(cp + 4), EXTRACT_BE_U_2(cp), EXTRACT_BE_U_2(cp + 2));
+        PRINT(":%d %d %d", BE_U16(cp + 4), BE_U16(cp), BE_U16(cp + 2));
         break;
 
     case T_A6: {
         struct in6_addr a;
         char ntop_buf[INET6_ADDRSTRLEN];
-        if (!ND_TTEST_LEN(cp, 1))
+        if (!CAPTURED(cp, 1))
             return nullptr;
-        u_int pbit = EXTRACT_U_1(cp);
+        u_int pbit = U8(cp);
         if (pbit > 128) {
-            ND_PRINT(" %u(bad plen)", pbit);
+            PRINT(" %u(bad plen)", pbit);
             break;
         }
         u_int pbyte = pbit / 8;
         u_int nbytes = (u_int)sizeof(a) - pbyte;
         if (pbit < 128) {
-            if (!ND_TTEST_LEN(cp + 1, nbytes))
+            if (!CAPTURED(cp + 1, nbytes))
                 return nullptr;
             memset(&a, 0, sizeof(a));
             memcpy(a.s6_addr + pbyte, cp + 1, nbytes);
-            ND_PRINT(" %u %s", pbit, inet_ntop(AF_INET6, &a, ntop_buf, sizeof(ntop_buf)));
+            PRINT(" %u %s", pbit, inet_ntop(AF_INET6, &a, ntop_buf, sizeof(ntop_buf)));
         }
         if (pbit > 0) {
-            ND_PRINT(" ");
+            PRINT(" ");
             // The prefix name follows the address bytes (none for 128).
-            if (!ND_TTEST_LEN(cp, 1 + nbytes))
+            if (!CAPTURED(cp, 1 + nbytes))
                 return nullptr;
             if (ns_nprint(cp + 1 + nbytes, bp) == nullptr)
                 return nullptr;
@@ -372,9 +372,9 @@ static const u_char *ns_rprint(const u_char *cp, const u_char *bp, int is_mdns)
     }
 
     case T_OPT:
-        ND_PRINT(" UDPsize=%u", rclass);
+        PRINT(" UDPsize=%u", rclass);
         if (opt_flags & EDNS0_DO)
-            ND_PRINT(" OK");
+            PRINT(" OK");
         break;
 
     case T_UNSPECA:
@@ -385,32 +385,32 @@ static const u_char *ns_rprint(const u_char *cp, const u_char *bp, int is_mdns)
     case T_TSIG: {
         if (!gndo->ndo_vflag)
             break;
-        ND_PRINT(" ");
+        PRINT(" ");
         if ((cp = ns_nprint(cp, bp)) == nullptr)
             return nullptr;
         // Signing time (6 bytes) is skipped; each later field is tested as
         // an offset from here, so no pointer runs past the data.
         u_int off = 6;
-        if (!ND_TTEST_LEN(cp, off + 2))
+        if (!CAPTURED(cp, off + 2))
             return nullptr;
-        ND_PRINT(" fudge=%u", EXTRACT_BE_U_2(cp + off));
+        PRINT(" fudge=%u", BE_U16(cp + off));
         off += 2;
-        if (!ND_TTEST_LEN(cp, off + 2))
+        if (!CAPTURED(cp, off + 2))
             return nullptr;
-        u_int maclen = EXTRACT_BE_U_2(cp + off);
-        ND_PRINT(" maclen=%u", maclen);
+        u_int maclen = BE_U16(cp + off);
+        PRINT(" maclen=%u", maclen);
         off += 2 + maclen;
-        if (!ND_TTEST_LEN(cp, off + 2))
+        if (!CAPTURED(cp, off + 2))
             return nullptr;
-        ND_PRINT(" origid=%u", EXTRACT_BE_U_2(cp + off));
+        PRINT(" origid=%u", BE_U16(cp + off));
         off += 2;
-        if (!ND_TTEST_LEN(cp, off + 2))
+        if (!CAPTURED(cp, off + 2))
             return nullptr;
-        ND_PRINT(" error=%u", EXTRACT_BE_U_2(cp + off));
+        PRINT(" error=%u", BE_U16(cp + off));
         off += 2;
-        if (!ND_TTEST_LEN(cp, off + 2))
+        if (!CAPTURED(cp, off + 2))
             return nullptr;
-        ND_PRINT(" otherlen=%u", EXTRACT_BE_U_2(cp + off));
+        PRINT(" otherlen=%u", BE_U16(cp + off));
         break;
     }
     }
@@ -424,16 +424,16 @@ static bool ns_section_print(const u_char **cpp, const u_char *bp, int is_mdns, 
 {
     const u_char *cp = *cpp;
     if (prefix != nullptr) {
-        if (!(ND_BYTES_AVAILABLE_AFTER(cp) > 0 && (*count)-- > 0))
+        if (!(BYTES_LEFT(cp) > 0 && (*count)-- > 0))
             return true;
-        ND_PRINT("%s", prefix);
+        PRINT("%s", prefix);
     } else if ((*count)-- <= 0) {
         return true;
     }
     if ((cp = ns_rprint(cp, bp, is_mdns)) == nullptr)
         return false;
-    while (ND_BYTES_AVAILABLE_AFTER(cp) > 0 && (*count)-- > 0) {
-        ND_PRINT(",");
+    while (BYTES_LEFT(cp) > 0 && (*count)-- > 0) {
+        PRINT(",");
         if ((cp = ns_rprint(cp, bp, is_mdns)) == nullptr)
             return false;
     }
@@ -443,40 +443,40 @@ static bool ns_section_print(const u_char **cpp, const u_char *bp, int is_mdns, 
 
 void ns_print(const u_char *bp, u_int length, int is_mdns)
 {
-    if (!ND_TTEST_LEN(bp, NS_HFIXEDSZ)) {
-        ND_PRINT("[|domain]");
+    if (!CAPTURED(bp, NS_HFIXEDSZ)) {
+        PRINT("[|domain]");
         return;
     }
-    u_int id = EXTRACT_BE_U_2(bp);
-    u_int b1 = EXTRACT_U_1(bp + 2);
-    u_int b2 = EXTRACT_U_1(bp + 3);
-    int qdcount = EXTRACT_BE_U_2(bp + 4);
-    int ancount = EXTRACT_BE_U_2(bp + 6);
-    int nscount = EXTRACT_BE_U_2(bp + 8);
-    int arcount = EXTRACT_BE_U_2(bp + 10);
+    u_int id = BE_U16(bp);
+    u_int b1 = U8(bp + 2);
+    u_int b2 = U8(bp + 3);
+    int qdcount = BE_U16(bp + 4);
+    int ancount = BE_U16(bp + 6);
+    int nscount = BE_U16(bp + 8);
+    int arcount = BE_U16(bp + 10);
     const u_char *cp = bp + NS_HFIXEDSZ;
     u_int opcode = NS_OPCODE(b1);
 
     if (b1 & NS_QR) {
-        ND_PRINT("%d%s%s%s%s%s%s", (int)id, ns_ops[opcode], ns_resp[NS_RCODE(b2)],
+        PRINT("%d%s%s%s%s%s%s", (int)id, ns_ops[opcode], ns_resp[NS_RCODE(b2)],
                  (b1 & NS_AA) ? "*" : "", (b2 & NS_RA) ? "" : "-", (b1 & NS_TC) ? "|" : "",
                  (b2 & NS_AD) ? "$" : "");
         if (qdcount != 1)
-            ND_PRINT(" [%dq]", qdcount);
+            PRINT(" [%dq]", qdcount);
         for (int n = 0; n < qdcount; n++) {
             if (n > 0)
-                ND_PRINT(",");
+                PRINT(",");
             if (gndo->ndo_vflag > 1) {
-                ND_PRINT(" q:");
+                PRINT(" q:");
                 if ((cp = ns_qprint(cp, bp, is_mdns)) == nullptr)
                     goto trunc;
             } else {
-                if ((cp = ns_nskip(cp)) == nullptr || !ND_TTEST_LEN(cp, NS_QFIXEDSZ))
+                if ((cp = ns_nskip(cp)) == nullptr || !CAPTURED(cp, NS_QFIXEDSZ))
                     goto trunc;
                 cp += NS_QFIXEDSZ;
             }
         }
-        ND_PRINT(" %d/%d/%d", ancount, nscount, arcount);
+        PRINT(" %d/%d/%d", ancount, nscount, arcount);
         if (!ns_section_print(&cp, bp, is_mdns, &ancount, nullptr))
             goto trunc;
         if (ancount > 0)
@@ -492,31 +492,31 @@ void ns_print(const u_char *bp, u_int length, int is_mdns)
                 goto trunc;
         }
     } else {
-        ND_PRINT("%d%s%s%s", (int)id, ns_ops[opcode], (b1 & NS_RD) ? "+" : "",
+        PRINT("%d%s%s%s", (int)id, ns_ops[opcode], (b1 & NS_RD) ? "+" : "",
                  (b2 & NS_CD) ? "%" : "");
         u_int flags = (b1 << 8) | b2;
         if (flags & 0x6cf)
-            ND_PRINT(" [b2&3=0x%x]", flags);
+            PRINT(" [b2&3=0x%x]", flags);
         if (opcode == NS_OP_IQUERY) {
             if (qdcount)
-                ND_PRINT(" [%dq]", qdcount);
+                PRINT(" [%dq]", qdcount);
             if (ancount != 1)
-                ND_PRINT(" [%da]", ancount);
+                PRINT(" [%da]", ancount);
         } else {
             if (ancount)
-                ND_PRINT(" [%da]", ancount);
+                PRINT(" [%da]", ancount);
             if (qdcount != 1)
-                ND_PRINT(" [%dq]", qdcount);
+                PRINT(" [%dq]", qdcount);
         }
         if (nscount)
-            ND_PRINT(" [%dn]", nscount);
+            PRINT(" [%dn]", nscount);
         if (arcount)
-            ND_PRINT(" [%dau]", arcount);
+            PRINT(" [%dau]", arcount);
 
         if (qdcount-- > 0) {
             if ((cp = ns_qprint(cp, bp, is_mdns)) == nullptr)
                 goto trunc;
-            while (ND_BYTES_AVAILABLE_AFTER(cp) > 0 && qdcount-- > 0) {
+            while (BYTES_LEFT(cp) > 0 && qdcount-- > 0) {
                 if ((cp = ns_qprint(cp, bp, is_mdns)) == nullptr)
                     goto trunc;
             }
@@ -539,9 +539,9 @@ void ns_print(const u_char *bp, u_int length, int is_mdns)
                 goto trunc;
         }
     }
-    ND_PRINT(" (%d)", (int)length);
+    PRINT(" (%d)", (int)length);
     return;
 
 trunc:
-    ND_PRINT("[|domain]");
+    PRINT("[|domain]");
 }

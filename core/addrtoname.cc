@@ -180,7 +180,7 @@ const char *intoa(uint32_t addr)
 
 const char *getname(const u_char *ap)
 {
-    uint32_t addr = EXTRACT_IPV4_NETORDER(ap);
+    uint32_t addr = IPV4_NETORDER(ap);
     struct hnamemem *p = &hnametable[ntohl(addr) & (HASHNAMESIZE - 1)];
 
     for (; p->nxt != nullptr; p = p->nxt) {

@@ -64,7 +64,7 @@ int cpack_uint16(struct cpack_state *cs, u_int16_t *u)
     u_int8_t *next = cpack_align_and_reserve(cs, sizeof(*u));
     if (next == nullptr)
         return -1;
-    *u = EXTRACT_LE_U_2(next);
+    *u = LE_U16(next);
     cs->c_next = next + sizeof(*u);
     return 0;
 }
@@ -74,7 +74,7 @@ int cpack_uint32(struct cpack_state *cs, u_int32_t *u)
     u_int8_t *next = cpack_align_and_reserve(cs, sizeof(*u));
     if (next == nullptr)
         return -1;
-    *u = EXTRACT_LE_U_4(next);
+    *u = LE_U32(next);
     cs->c_next = next + sizeof(*u);
     return 0;
 }
@@ -84,7 +84,7 @@ int cpack_uint64(struct cpack_state *cs, u_int64_t *u)
     u_int8_t *next = cpack_align_and_reserve(cs, sizeof(*u));
     if (next == nullptr)
         return -1;
-    *u = EXTRACT_LE_U_8(next);
+    *u = LE_U64(next);
     cs->c_next = next + sizeof(*u);
     return 0;
 }

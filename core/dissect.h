@@ -106,118 +106,118 @@ void warning(const char *fmt, ...) __attribute__((format(printf, 1, 2)));
 // ---------------------------------------------------------------------------
 // Bounds. Every read of packet bytes is preceded by one of these checks.
 //
-// ND_TTEST_LEN(p, len) is true when the `len` bytes starting at `p` were
+// CAPTURED(p, len) is true when the `len` bytes starting at `p` were
 // captured, i.e. lie before ndo_snapend. It compares lengths, never forming
 // p + len, and is false for a pointer already past the end. A printer checks
 // before it extracts:
 //
-//     ND_TCHECK_LEN(bp, 4);            // goto trunc when short
-//     u_int v = EXTRACT_BE_U_4(bp);
+//     NEED(bp, 4);            // goto trunc when short
+//     u_int v = BE_U32(bp);
 //     ...
 //   trunc:
-//     ND_PRINT("[|proto]");
+//     PRINT("[|proto]");
 //
 // Lengths taken from a packet are subtracted only after comparing them:
 //     if (len < hdrlen) { ...report...; return; }  len -= hdrlen;
-// ND_BYTES_AVAILABLE_AFTER(p) is the number of captured bytes from p on
+// BYTES_LEFT(p) is the number of captured bytes from p on
 // (0 when p is at or past the end); use it to bound a captured length handed
 // to another printer.
 // ---------------------------------------------------------------------------
-static inline bool nd_ttest_len(const dissect_options *ndo, const void *p, size_t len)
+static inline bool bytes_captured(const dissect_options *ndo, const void *p, size_t len)
 {
     uintptr_t a = (uintptr_t)p, e = (uintptr_t)ndo->ndo_snapend;
     return a <= e && len <= (size_t)(e - a);
 }
-static inline u_int nd_bytes_available_after(const dissect_options *ndo, const void *p)
+static inline u_int bytes_left(const dissect_options *ndo, const void *p)
 {
     uintptr_t a = (uintptr_t)p, e = (uintptr_t)ndo->ndo_snapend;
     return a < e ? (u_int)(e - a) : 0;
 }
 
-#define ND_TTEST_LEN(p, l)  nd_ttest_len(gndo, (p), (size_t)(l))
-#define ND_TTEST_SIZE(p)    ND_TTEST_LEN((p), sizeof(*(p)))
-#define ND_TCHECK_LEN(p, l) do { if (!ND_TTEST_LEN((p), (l))) goto trunc; } while (0)
-#define ND_TCHECK_SIZE(p)   ND_TCHECK_LEN((p), sizeof(*(p)))
-#define ND_BYTES_AVAILABLE_AFTER(p) nd_bytes_available_after(gndo, (p))
+#define CAPTURED(p, l)  bytes_captured(gndo, (p), (size_t)(l))
+#define CAPTURED_SIZE(p)    CAPTURED((p), sizeof(*(p)))
+#define NEED(p, l) do { if (!CAPTURED((p), (l))) goto trunc; } while (0)
+#define NEED_SIZE(p)   NEED((p), sizeof(*(p)))
+#define BYTES_LEFT(p) bytes_left(gndo, (p))
 // min(length, captured bytes from p), for handing a captured length on.
-#define ND_CAPLEN_BOUND(p, l) \
-    ((u_int)(l) < ND_BYTES_AVAILABLE_AFTER(p) ? (u_int)(l) : ND_BYTES_AVAILABLE_AFTER(p))
+#define CAPTURED_LEN(p, l) \
+    ((u_int)(l) < BYTES_LEFT(p) ? (u_int)(l) : BYTES_LEFT(p))
 
 // ---------------------------------------------------------------------------
 // Extractors: byte by byte, no alignment assumed. Call them only on bytes a
 // bounds check has covered.
 // ---------------------------------------------------------------------------
-static inline uint8_t EXTRACT_U_1(const void *p) { return *(const uint8_t *)p; }
-static inline int8_t EXTRACT_S_1(const void *p) { return (int8_t)*(const uint8_t *)p; }
-static inline uint16_t EXTRACT_BE_U_2(const void *p)
+static inline uint8_t U8(const void *p) { return *(const uint8_t *)p; }
+static inline int8_t S8(const void *p) { return (int8_t)*(const uint8_t *)p; }
+static inline uint16_t BE_U16(const void *p)
 {
     const uint8_t *b = (const uint8_t *)p;
     return (uint16_t)((b[0] << 8) | b[1]);
 }
-static inline uint32_t EXTRACT_BE_U_3(const void *p)
+static inline uint32_t BE_U24(const void *p)
 {
     const uint8_t *b = (const uint8_t *)p;
     return ((uint32_t)b[0] << 16) | ((uint32_t)b[1] << 8) | b[2];
 }
-static inline uint32_t EXTRACT_BE_U_4(const void *p)
+static inline uint32_t BE_U32(const void *p)
 {
     const uint8_t *b = (const uint8_t *)p;
     return ((uint32_t)b[0] << 24) | ((uint32_t)b[1] << 16) | ((uint32_t)b[2] << 8) | b[3];
 }
-static inline uint64_t EXTRACT_BE_U_5(const void *p)
+static inline uint64_t BE_U40(const void *p)
 {
     const uint8_t *b = (const uint8_t *)p;
-    return ((uint64_t)b[0] << 32) | EXTRACT_BE_U_4(b + 1);
+    return ((uint64_t)b[0] << 32) | BE_U32(b + 1);
 }
-static inline uint64_t EXTRACT_BE_U_6(const void *p)
+static inline uint64_t BE_U48(const void *p)
 {
     const uint8_t *b = (const uint8_t *)p;
-    return ((uint64_t)EXTRACT_BE_U_2(b) << 32) | EXTRACT_BE_U_4(b + 2);
+    return ((uint64_t)BE_U16(b) << 32) | BE_U32(b + 2);
 }
-static inline uint64_t EXTRACT_BE_U_7(const void *p)
+static inline uint64_t BE_U56(const void *p)
 {
     const uint8_t *b = (const uint8_t *)p;
-    return ((uint64_t)EXTRACT_BE_U_3(b) << 32) | EXTRACT_BE_U_4(b + 3);
+    return ((uint64_t)BE_U24(b) << 32) | BE_U32(b + 3);
 }
-static inline uint64_t EXTRACT_BE_U_8(const void *p)
+static inline uint64_t BE_U64(const void *p)
 {
     const uint8_t *b = (const uint8_t *)p;
-    return ((uint64_t)EXTRACT_BE_U_4(b) << 32) | EXTRACT_BE_U_4(b + 4);
+    return ((uint64_t)BE_U32(b) << 32) | BE_U32(b + 4);
 }
-static inline int16_t EXTRACT_BE_S_2(const void *p) { return (int16_t)EXTRACT_BE_U_2(p); }
-static inline int32_t EXTRACT_BE_S_4(const void *p) { return (int32_t)EXTRACT_BE_U_4(p); }
-static inline int64_t EXTRACT_BE_S_8(const void *p) { return (int64_t)EXTRACT_BE_U_8(p); }
-static inline uint16_t EXTRACT_LE_U_2(const void *p)
+static inline int16_t BE_S16(const void *p) { return (int16_t)BE_U16(p); }
+static inline int32_t BE_S32(const void *p) { return (int32_t)BE_U32(p); }
+static inline int64_t BE_S64(const void *p) { return (int64_t)BE_U64(p); }
+static inline uint16_t LE_U16(const void *p)
 {
     const uint8_t *b = (const uint8_t *)p;
     return (uint16_t)((b[1] << 8) | b[0]);
 }
-static inline uint32_t EXTRACT_LE_U_3(const void *p)
+static inline uint32_t LE_U24(const void *p)
 {
     const uint8_t *b = (const uint8_t *)p;
     return ((uint32_t)b[2] << 16) | ((uint32_t)b[1] << 8) | b[0];
 }
-static inline uint32_t EXTRACT_LE_U_4(const void *p)
+static inline uint32_t LE_U32(const void *p)
 {
     const uint8_t *b = (const uint8_t *)p;
     return ((uint32_t)b[3] << 24) | ((uint32_t)b[2] << 16) | ((uint32_t)b[1] << 8) | b[0];
 }
-static inline uint64_t EXTRACT_LE_U_8(const void *p)
+static inline uint64_t LE_U64(const void *p)
 {
     const uint8_t *b = (const uint8_t *)p;
-    return ((uint64_t)EXTRACT_LE_U_4(b + 4) << 32) | EXTRACT_LE_U_4(b);
+    return ((uint64_t)LE_U32(b + 4) << 32) | LE_U32(b);
 }
-static inline int16_t EXTRACT_LE_S_2(const void *p) { return (int16_t)EXTRACT_LE_U_2(p); }
-static inline int32_t EXTRACT_LE_S_4(const void *p) { return (int32_t)EXTRACT_LE_U_4(p); }
+static inline int16_t LE_S16(const void *p) { return (int16_t)LE_U16(p); }
+static inline int32_t LE_S32(const void *p) { return (int32_t)LE_U32(p); }
 // Numbers a capture pseudo-header holds in the capturing host's byte order,
 // read in this host's order.
-static inline uint16_t EXTRACT_HOST_U_2(const void *p)
+static inline uint16_t HOST_U16(const void *p)
 {
     uint16_t v;
     __builtin_memcpy(&v, p, 2);
     return v;
 }
-static inline uint32_t EXTRACT_HOST_U_4(const void *p)
+static inline uint32_t HOST_U32(const void *p)
 {
     uint32_t v;
     __builtin_memcpy(&v, p, 4);
@@ -225,7 +225,7 @@ static inline uint32_t EXTRACT_HOST_U_4(const void *p)
 }
 // A 4-byte IPv4 address as stored in the packet, as a number in network byte
 // order (what intoa and the address caches take).
-static inline uint32_t EXTRACT_IPV4_NETORDER(const void *p)
+static inline uint32_t IPV4_NETORDER(const void *p)
 {
     uint32_t v;
     __builtin_memcpy(&v, p, 4);
@@ -236,27 +236,27 @@ static inline uint32_t EXTRACT_IPV4_NETORDER(const void *p)
 // shares one buffered standard output stream and interleaves in call order.
 // A lone text has nothing to format and goes straight to the stream; the
 // many small literal pieces of a packet line then cost no format parsing.
-#define ND_PRINT(...)                                                                          \
-    ND_PRINT_PICK(__VA_ARGS__, ND_PRINT_N, ND_PRINT_N, ND_PRINT_N, ND_PRINT_N, ND_PRINT_N,        \
-                  ND_PRINT_N, ND_PRINT_N, ND_PRINT_N, ND_PRINT_N, ND_PRINT_N, ND_PRINT_N,         \
-                  ND_PRINT_N, ND_PRINT_N, ND_PRINT_N, ND_PRINT_N, ND_PRINT_N, ND_PRINT_N,         \
-                  ND_PRINT_N, ND_PRINT_N, ND_PRINT_N, ND_PRINT_N, ND_PRINT_N, ND_PRINT_N,         \
-                  ND_PRINT_N, ND_PRINT_N, ND_PRINT_N, ND_PRINT_N, ND_PRINT_N, ND_PRINT_N,         \
-                  ND_PRINT_N, ND_PRINT_N, ND_PRINT_1)(__VA_ARGS__)
-#define ND_PRINT_PICK(_1, _2, _3, _4, _5, _6, _7, _8, _9, _10, _11, _12, _13, _14, _15, _16, _17, \
+#define PRINT(...)                                                                          \
+    PRINT_PICK(__VA_ARGS__, PRINT_FMT, PRINT_FMT, PRINT_FMT, PRINT_FMT, PRINT_FMT,        \
+                  PRINT_FMT, PRINT_FMT, PRINT_FMT, PRINT_FMT, PRINT_FMT, PRINT_FMT,         \
+                  PRINT_FMT, PRINT_FMT, PRINT_FMT, PRINT_FMT, PRINT_FMT, PRINT_FMT,         \
+                  PRINT_FMT, PRINT_FMT, PRINT_FMT, PRINT_FMT, PRINT_FMT, PRINT_FMT,         \
+                  PRINT_FMT, PRINT_FMT, PRINT_FMT, PRINT_FMT, PRINT_FMT, PRINT_FMT,         \
+                  PRINT_FMT, PRINT_FMT, PRINT_TEXT)(__VA_ARGS__)
+#define PRINT_PICK(_1, _2, _3, _4, _5, _6, _7, _8, _9, _10, _11, _12, _13, _14, _15, _16, _17, \
                       _18, _19, _20, _21, _22, _23, _24, _25, _26, _27, _28, _29, _30, _31, _32,  \
                       NAME, ...)                                                                  \
     NAME
-#define ND_PRINT_N(...) ((void)(*gndo->ndo_printf)(gndo, __VA_ARGS__))
-#define ND_PRINT_1(s) nd_print_text(s)
-static inline void nd_print_text(const char *s)
+#define PRINT_FMT(...) ((void)(*gndo->ndo_printf)(gndo, __VA_ARGS__))
+#define PRINT_TEXT(s) print_text(s)
+static inline void print_text(const char *s)
 {
     if (gndo->ndo_printf == wirelens_printf)
         fputs_unlocked(s, stdout);
     else
         (*gndo->ndo_printf)(gndo, "%s", s);
 }
-#define ND_DEFAULTPRINT(ap, length) (*gndo->ndo_default_print)(gndo, (ap), (length))
+#define DEFAULT_PRINT(ap, length) (*gndo->ndo_default_print)(gndo, (ap), (length))
 
 // ---------------------------------------------------------------------------
 // Value-to-name tables.

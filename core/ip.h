@@ -19,8 +19,8 @@ struct ip {
 };
 static_assert(sizeof(struct ip) == 20);
 
-#define IP_V(ip) (EXTRACT_U_1(&(ip)->ip_vhl) >> 4)
-#define IP_HL(ip) (EXTRACT_U_1(&(ip)->ip_vhl) & 0x0f)
+#define IP_V(ip) (U8(&(ip)->ip_vhl) >> 4)
+#define IP_HL(ip) (U8(&(ip)->ip_vhl) & 0x0f)
 
 #define IP_RES 0x8000
 #define IP_DF 0x4000

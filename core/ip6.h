@@ -65,7 +65,7 @@ static_assert(sizeof(struct ip6_frag) == 8);
 // reads 6 reaches the transports too, and has only its 20 bytes captured.
 static inline bool ip_hdr_is_ip6(const void *bp2)
 {
-    return (EXTRACT_U_1(bp2) >> 4) == 6 && ND_TTEST_LEN(bp2, sizeof(struct ip6_hdr));
+    return (U8(bp2) >> 4) == 6 && CAPTURED(bp2, sizeof(struct ip6_hdr));
 }
 
 // Pseudo-header checksum (0 means correct); the destination is the final one

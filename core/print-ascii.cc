@@ -111,5 +111,5 @@ void ascii_print(const u_char *cp, u_int length)
 
 void default_print(const u_char *bp, u_int length)
 {
-    ND_DEFAULTPRINT(bp, length);
+    DEFAULT_PRINT(bp, length);
 }

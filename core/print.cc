@@ -126,7 +126,7 @@ slow:
 // Bounded by the captured bytes, whatever length the caller passes.
 void ndo_default_print(dissect_options *ndo, const u_char *bp, u_int length)
 {
-    u_int avail = nd_bytes_available_after(ndo, bp);
+    u_int avail = bytes_left(ndo, bp);
     hex_and_ascii_print("\n\t", bp, length < avail ? length : avail);
 }
 

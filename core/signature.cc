@@ -73,7 +73,7 @@ int signature_verify(const u_char *pptr, u_int plen, u_char *sig_ptr)
     u_char rcvsig[SIGNATURE_LEN];
     u_char sig[SIGNATURE_LEN];
 
-    if (!ND_TTEST_LEN(pptr, plen))
+    if (!CAPTURED(pptr, plen))
         return CANT_CHECK_SIGNATURE;
     uintptr_t start = (uintptr_t)pptr, field = (uintptr_t)sig_ptr;
     if (field < start || plen < SIGNATURE_LEN || field - start > plen - SIGNATURE_LEN)
@@ -92,6 +92,6 @@ int signature_verify(const u_char *pptr, u_int plen, u_char *sig_ptr)
         return SIGNATURE_VALID;
 
     for (u_int i = 0; i < sizeof(sig); i++)
-        ND_PRINT("%02x", sig[i]);
+        PRINT("%02x", sig[i]);
     return SIGNATURE_INVALID;
 }

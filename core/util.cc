@@ -192,11 +192,11 @@ int print_unknown_data(const u_char *cp, const char *ident, int len)
         printf("%sDissector error: print_unknown_data called with negative length", ident);
         return 0;
     }
-    if (!ND_TTEST_LEN(cp, 0)) {
+    if (!CAPTURED(cp, 0)) {
         printf("%sDissector error: print_unknown_data called with pointer past end of packet", ident);
         return 0;
     }
-    hex_print(ident, cp, ND_CAPLEN_BOUND(cp, len));
+    hex_print(ident, cp, CAPTURED_LEN(cp, len));
     return 1;
 }
 

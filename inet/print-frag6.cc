@@ -8,25 +8,25 @@ int frag6_print(const u_char *bp, const u_char *bp2)
     const struct ip6_hdr *ip6 = (const struct ip6_hdr *)bp2;
 
     if (gndo->ndo_vflag)
-        ND_TCHECK_SIZE(dp);
+        NEED_SIZE(dp);
     else
-        ND_TCHECK_LEN(dp, 4);
+        NEED(dp, 4);
     {
-        u_int offset = EXTRACT_BE_U_2(dp->ip6f_offlg) & IP6F_OFF_MASK;
+        u_int offset = BE_U16(dp->ip6f_offlg) & IP6F_OFF_MASK;
         // Bytes of fragment data after this header (from the payload length,
         // so it can be negative for a lying header).
-        long dlen = (long)EXTRACT_BE_U_2(ip6->ip6_plen) + (long)sizeof(struct ip6_hdr) -
+        long dlen = (long)BE_U16(ip6->ip6_plen) + (long)sizeof(struct ip6_hdr) -
                     (long)(bp - bp2) - (long)sizeof(struct ip6_frag);
         if (gndo->ndo_vflag)
-            ND_PRINT("frag (0x%08x:%d|%ld)", EXTRACT_BE_U_4(dp->ip6f_ident), (int)offset, dlen);
+            PRINT("frag (0x%08x:%d|%ld)", BE_U32(dp->ip6f_ident), (int)offset, dlen);
         else
-            ND_PRINT("frag (%d|%ld)", (int)offset, dlen);
+            PRINT("frag (%d|%ld)", (int)offset, dlen);
         if (offset != 0)
             return -1;  // a later fragment is not decoded further
-        ND_PRINT(" ");
+        PRINT(" ");
         return (int)sizeof(struct ip6_frag);
     }
 trunc:
-    ND_PRINT("[|frag]");
+    PRINT("[|frag]");
     return -1;
 }

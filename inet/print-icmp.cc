@@ -175,24 +175,24 @@ void icmp_print(const u_char *bp, u_int plen, const u_char *bp2, int fragmented)
     d.len = 0;
     const struct ip *oip = nullptr;  // set once its bytes are known captured
 
-    ND_TCHECK_LEN(bp, 2);
+    NEED(bp, 2);
     {
-        u_int type = EXTRACT_U_1(bp);
-        u_int code = EXTRACT_U_1(bp + 1);
+        u_int type = U8(bp);
+        u_int code = U8(bp + 1);
 
         switch (type) {
         case ICMP_ECHO:
         case ICMP_ECHOREPLY:
-            ND_TCHECK_LEN(bp, 8);
+            NEED(bp, 8);
             desc_printf(&d, "echo %s, id %u, seq %u", type == ICMP_ECHO ? "request" : "reply",
-                        EXTRACT_BE_U_2(bp + 4), EXTRACT_BE_U_2(bp + 6));
+                        BE_U16(bp + 4), BE_U16(bp + 6));
             break;
 
         case ICMP_UNREACH: {
-            ND_TCHECK_LEN(bp, ICMP_QUOTED_IP_MIN);
+            NEED(bp, ICMP_QUOTED_IP_MIN);
             oip = (const struct ip *)(bp + ICMP_QUOTED_IP);
             const char *dst = ipaddr_string(oip->ip_dst);
-            u_int proto = EXTRACT_U_1(&oip->ip_p);
+            u_int proto = U8(&oip->ip_p);
             switch (code) {
             case ICMP_UNREACH_PROTOCOL:
                 desc_printf(&d, "%s protocol %d unreachable", dst, (int)proto);
@@ -201,21 +201,21 @@ void icmp_print(const u_char *bp, u_int plen, const u_char *bp2, int fragmented)
                 // The destination port lies 2 bytes into the quoted
                 // transport header, wherever the quoted header length puts it.
                 u_int hlen = IP_HL(oip) * 4;
-                ND_TCHECK_LEN(bp, ICMP_QUOTED_IP + hlen + 4);
+                NEED(bp, ICMP_QUOTED_IP + hlen + 4);
                 const u_char *th = bp + ICMP_QUOTED_IP + hlen;
                 switch (proto) {
                 case 6: {
-                    u_int dport = EXTRACT_BE_U_2(((const struct tcphdr *)th)->th_dport);
+                    u_int dport = BE_U16(((const struct tcphdr *)th)->th_dport);
                     desc_printf(&d, "%s tcp port %s unreachable", dst, tcpport_string((u_short)dport));
                     break;
                 }
                 case 17: {
-                    u_int dport = EXTRACT_BE_U_2(((const struct udphdr *)th)->uh_dport);
+                    u_int dport = BE_U16(((const struct udphdr *)th)->uh_dport);
                     desc_printf(&d, "%s udp port %s unreachable", dst, udpport_string((u_short)dport));
                     break;
                 }
                 default: {
-                    u_int dport = EXTRACT_BE_U_2(((const struct udphdr *)th)->uh_dport);
+                    u_int dport = BE_U16(((const struct udphdr *)th)->uh_dport);
                     desc_printf(&d, "%s protocol %d port %d unreachable", dst, (int)proto, (int)dport);
                     break;
                 }
@@ -223,7 +223,7 @@ void icmp_print(const u_char *bp, u_int plen, const u_char *bp2, int fragmented)
                 break;
             }
             case ICMP_UNREACH_NEEDFRAG: {
-                u_int mtu = EXTRACT_BE_U_2(bp + 6);
+                u_int mtu = BE_U16(bp + 6);
                 if (mtu != 0)
                     desc_printf(&d, "%s unreachable - need to frag (mtu %d)", dst, (int)mtu);
                 else
@@ -244,7 +244,7 @@ void icmp_print(const u_char *bp, u_int plen, const u_char *bp2, int fragmented)
         }
 
         case ICMP_REDIRECT: {
-            ND_TCHECK_LEN(bp, ICMP_QUOTED_IP_MIN);
+            NEED(bp, ICMP_QUOTED_IP_MIN);
             oip = (const struct ip *)(bp + ICMP_QUOTED_IP);
             const char *dst = ipaddr_string(oip->ip_dst);
             const char *gw = ipaddr_string(bp + 4);
@@ -259,10 +259,10 @@ void icmp_print(const u_char *bp, u_int plen, const u_char *bp2, int fragmented)
 
         case ICMP_ROUTERADVERT: {
             desc_puts(&d, "router advertisement");
-            ND_TCHECK_LEN(bp, 8);
-            u_int num = EXTRACT_U_1(bp + 4);
-            u_int size = EXTRACT_U_1(bp + 5);
-            u_int t = EXTRACT_BE_U_2(bp + 6);
+            NEED(bp, 8);
+            u_int num = U8(bp + 4);
+            u_int size = U8(bp + 5);
+            u_int t = BE_U16(bp + 6);
             desc_puts(&d, " lifetime ");
             if (t < 60)
                 desc_printf(&d, "%u", t);
@@ -277,14 +277,14 @@ void icmp_print(const u_char *bp, u_int plen, const u_char *bp2, int fragmented)
             }
             for (u_int i = 0; i < num && !desc_full(&d); i++) {
                 u_int off = 8 + i * 8;
-                ND_TCHECK_LEN(bp, off + 8);
-                desc_printf(&d, " {%s %u}", ipaddr_string(bp + off), EXTRACT_BE_U_4(bp + off + 4));
+                NEED(bp, off + 8);
+                desc_printf(&d, " {%s %u}", ipaddr_string(bp + off), BE_U32(bp + off + 4));
             }
             break;
         }
 
         case ICMP_TIMXCEED:
-            ND_TCHECK_LEN(bp, ICMP_QUOTED_IP_MIN);
+            NEED(bp, ICMP_QUOTED_IP_MIN);
             switch (code) {
             case ICMP_TIMXCEED_INTRANS:
                 desc_puts(&d, "time exceeded in-transit");
@@ -302,53 +302,53 @@ void icmp_print(const u_char *bp, u_int plen, const u_char *bp2, int fragmented)
             if (code != 0) {
                 desc_printf(&d, "parameter problem - code %d", (int)code);
             } else {
-                ND_TCHECK_LEN(bp, 5);
-                desc_printf(&d, "parameter problem - octet %d", (int)EXTRACT_U_1(bp + 4));
+                NEED(bp, 5);
+                desc_printf(&d, "parameter problem - octet %d", (int)U8(bp + 4));
             }
             break;
 
         case ICMP_MASKREPLY:
-            ND_TCHECK_LEN(bp, 12);
-            desc_printf(&d, "address mask is 0x%08x", EXTRACT_BE_U_4(bp + 8));
+            NEED(bp, 12);
+            desc_printf(&d, "address mask is 0x%08x", BE_U32(bp + 8));
             break;
 
         case ICMP_TSTAMP:
-            ND_TCHECK_LEN(bp, 8);
-            desc_printf(&d, "time stamp query id %u seq %u", EXTRACT_BE_U_2(bp + 4),
-                        EXTRACT_BE_U_2(bp + 6));
+            NEED(bp, 8);
+            desc_printf(&d, "time stamp query id %u seq %u", BE_U16(bp + 4),
+                        BE_U16(bp + 6));
             break;
 
         case ICMP_TSTAMPREPLY:
-            ND_TCHECK_LEN(bp, 20);
-            desc_printf(&d, "time stamp reply id %u seq %u: org %s", EXTRACT_BE_U_2(bp + 4),
-                        EXTRACT_BE_U_2(bp + 6), icmp_tstamp_print(EXTRACT_BE_U_4(bp + 8)));
-            desc_printf(&d, ", recv %s", icmp_tstamp_print(EXTRACT_BE_U_4(bp + 12)));
-            desc_printf(&d, ", xmit %s", icmp_tstamp_print(EXTRACT_BE_U_4(bp + 16)));
+            NEED(bp, 20);
+            desc_printf(&d, "time stamp reply id %u seq %u: org %s", BE_U16(bp + 4),
+                        BE_U16(bp + 6), icmp_tstamp_print(BE_U32(bp + 8)));
+            desc_printf(&d, ", recv %s", icmp_tstamp_print(BE_U32(bp + 12)));
+            desc_printf(&d, ", xmit %s", icmp_tstamp_print(BE_U32(bp + 16)));
             break;
 
         default:
             desc_puts(&d, tok2str(icmp2str, "type-#%d", (int)type));
             break;
         }
-        ND_PRINT("ICMP %s, length %u", d.buf, plen);
+        PRINT("ICMP %s, length %u", d.buf, plen);
 
-        if (gndo->ndo_vflag && !fragmented && ND_TTEST_LEN(bp, plen) && ND_TTEST_LEN(bp, 4)) {
+        if (gndo->ndo_vflag && !fragmented && CAPTURED(bp, plen) && CAPTURED(bp, 4)) {
             struct cksum_vec vec[1];
             vec[0].ptr = bp;
             vec[0].len = (int)plen;
             uint16_t sum = in_cksum(vec, 1);
             if (sum != 0) {
-                uint16_t icmp_sum = EXTRACT_BE_U_2(bp + 2);
-                ND_PRINT(" (wrong icmp cksum %x (->%x)!)", icmp_sum, in_cksum_shouldbe(icmp_sum, sum));
+                uint16_t icmp_sum = BE_U16(bp + 2);
+                PRINT(" (wrong icmp cksum %x (->%x)!)", icmp_sum, in_cksum_shouldbe(icmp_sum, sum));
             }
         }
 
         if (gndo->ndo_vflag >= 1 && !icmp_infotype(type)) {
             // The quoted length is read only when captured.
-            ND_TCHECK_LEN(bp, ICMP_QUOTED_IP + 4);
+            NEED(bp, ICMP_QUOTED_IP + 4);
             oip = (const struct ip *)(bp + ICMP_QUOTED_IP);
-            u_int ip_len = EXTRACT_BE_U_2(&oip->ip_len);
-            ND_PRINT("\n\t");
+            u_int ip_len = BE_U16(&oip->ip_len);
+            PRINT("\n\t");
             const u_char *snapend_save = gndo->ndo_snapend;
             ip_print(gndo, bp + ICMP_QUOTED_IP, ip_len);
             gndo->ndo_snapend = snapend_save;
@@ -356,10 +356,10 @@ void icmp_print(const u_char *bp, u_int plen, const u_char *bp2, int fragmented)
 
         if (gndo->ndo_vflag >= 1 && plen > ICMP_EXT_OFFSET &&
             (type == ICMP_UNREACH || type == ICMP_TIMXCEED || type == ICMP_PARAMPROB)) {
-            ND_TCHECK_LEN(bp, ICMP_EXT_MIN_CAPTURED);
+            NEED(bp, ICMP_EXT_MIN_CAPTURED);
             // The extension checksum covers the whole extension: only a
             // wholly captured one can be verified and walked.
-            ND_TCHECK_LEN(bp, plen);
+            NEED(bp, plen);
             const u_char *ext = bp + ICMP_EXT_OFFSET;
             u_int extlen = plen - ICMP_EXT_OFFSET;
             struct cksum_vec vec[1];
@@ -369,26 +369,26 @@ void icmp_print(const u_char *bp, u_int plen, const u_char *bp2, int fragmented)
 
             // Without the RFC 4884 length only a good checksum says the
             // bytes at 136 are an extension at all.
-            if (EXTRACT_U_1(bp + 5) == 0 && sum != 0)
+            if (U8(bp + 5) == 0 && sum != 0)
                 return;
 
-            u_int version = EXTRACT_U_1(ext) >> 4;
-            ND_PRINT("\n\tMPLS extension v%u", version);
+            u_int version = U8(ext) >> 4;
+            PRINT("\n\tMPLS extension v%u", version);
             if (version != 2) {
-                ND_PRINT(" packet not supported");
+                PRINT(" packet not supported");
                 return;
             }
-            ND_PRINT(", checksum 0x%04x (%scorrect), length %u", EXTRACT_BE_U_2(ext + 2),
+            PRINT(", checksum 0x%04x (%scorrect), length %u", BE_U16(ext + 2),
                      sum ? "in" : "", extlen);
 
             u_int hlen = extlen > 4 ? extlen - 4 : 0;
             const u_char *obj = ext + 4;
             while (hlen > 4) {
-                ND_TCHECK_LEN(obj, 4);
-                u_int obj_tlen = EXTRACT_BE_U_2(obj);
-                u_int obj_class = EXTRACT_U_1(obj + 2);
-                u_int obj_ctype = EXTRACT_U_1(obj + 3);
-                ND_PRINT("\n\t  %s Object (%u), Class-Type: %u, length %u",
+                NEED(obj, 4);
+                u_int obj_tlen = BE_U16(obj);
+                u_int obj_class = U8(obj + 2);
+                u_int obj_ctype = U8(obj + 3);
+                PRINT("\n\t  %s Object (%u), Class-Type: %u, length %u",
                          tok2str(icmp_mpls_ext_obj_values, "unknown", (int)obj_class), obj_class,
                          obj_ctype, obj_tlen);
                 hlen -= 4;
@@ -399,12 +399,12 @@ void icmp_print(const u_char *bp, u_int plen, const u_char *bp2, int fragmented)
                 obj_tlen -= 4;
                 const u_char *data = obj + 4;
                 if (obj_class == ICMP_MPLS_EXT_CLASS_STACK && obj_ctype == ICMP_MPLS_EXT_TYPE_STACK) {
-                    ND_TCHECK_LEN(data, 4);
-                    uint32_t raw = EXTRACT_BE_U_4(data);
-                    ND_PRINT("\n\t    label %u, exp %u", raw >> 12, (raw >> 9) & 0x7);
+                    NEED(data, 4);
+                    uint32_t raw = BE_U32(data);
+                    PRINT("\n\t    label %u, exp %u", raw >> 12, (raw >> 9) & 0x7);
                     if (raw & 0x100)
-                        ND_PRINT(", [S]");
-                    ND_PRINT(", ttl %u", raw & 0xff);
+                        PRINT(", [S]");
+                    PRINT(", ttl %u", raw & 0xff);
                 } else {
                     print_unknown_data(data, "\n\t    ", (int)obj_tlen);
                 }
@@ -418,5 +418,5 @@ void icmp_print(const u_char *bp, u_int plen, const u_char *bp2, int fragmented)
     return;
 
 trunc:
-    ND_PRINT("[|icmp]");
+    PRINT("[|icmp]");
 }

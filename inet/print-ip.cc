@@ -36,22 +36,22 @@ static const u_char *ip_finddst(const struct ip *ip)
     const u_char *cp = (const u_char *)ip + sizeof(struct ip);
 
     for (length = length > sizeof(struct ip) ? length - sizeof(struct ip) : 0; length > 0;) {
-        if (!ND_TTEST_LEN(cp, 1))
+        if (!CAPTURED(cp, 1))
             break;
-        u_int code = EXTRACT_U_1(cp);
+        u_int code = U8(cp);
         if (code == IPOPT_EOL)
             break;
         u_int len;
         if (code == IPOPT_NOP) {
             len = 1;
         } else {
-            if (length < 2 || !ND_TTEST_LEN(cp + 1, 1))
+            if (length < 2 || !CAPTURED(cp + 1, 1))
                 break;
-            len = EXTRACT_U_1(cp + 1);
+            len = U8(cp + 1);
             if (len < 2)
                 break;
         }
-        if (len > length || !ND_TTEST_LEN(cp, len))
+        if (len > length || !CAPTURED(cp, len))
             break;
         if ((code == IPOPT_LSRR || code == IPOPT_SSRR) && len >= 7)
             return cp + len - 4;
@@ -81,20 +81,20 @@ uint16_t nextproto4_cksum(const struct ip *ip, const u_char *data, u_int len, u_
 static void ip_printroute(const u_char *cp, u_int length)
 {
     if (length < 3) {
-        ND_PRINT(" [bad length %u]", length);
+        PRINT(" [bad length %u]", length);
         return;
     }
     if ((length + 1) & 3)
-        ND_PRINT(" [bad length %u]", length);
-    u_int pointer = EXTRACT_U_1(cp + 2);
+        PRINT(" [bad length %u]", length);
+    u_int pointer = U8(cp + 2);
     u_int ptr = pointer - 1;
     if (ptr < 3 || (pointer & 3) || ptr > length + 1)
-        ND_PRINT(" [bad ptr %u]", pointer);
+        PRINT(" [bad ptr %u]", pointer);
 
     for (u_int len = 3; len + 4 <= length; len += 4) {
-        ND_PRINT(" %s", ipaddr_string(cp + len));
+        PRINT(" %s", ipaddr_string(cp + len));
         if (ptr > len)
-            ND_PRINT(",");
+            PRINT(",");
     }
 }
 
@@ -102,60 +102,60 @@ static void ip_printroute(const u_char *cp, u_int length)
 static void ip_printts(const u_char *cp, u_int length)
 {
     if (length < 4) {
-        ND_PRINT("[bad length %u]", length);
+        PRINT("[bad length %u]", length);
         return;
     }
-    ND_PRINT(" TS{");
-    u_int flags = EXTRACT_U_1(cp + 3);
+    PRINT(" TS{");
+    u_int flags = U8(cp + 3);
     u_int hoplen = (flags & 0x0f) ? 8 : 4;
     if ((length - 4) & (hoplen - 1))
-        ND_PRINT("[bad length %u]", length);
-    u_int pointer = EXTRACT_U_1(cp + 2);
+        PRINT("[bad length %u]", length);
+    u_int pointer = U8(cp + 2);
     u_int ptr = pointer - 1;
     u_int len = 0;
     if (ptr < 4 || ((ptr - 4) & (hoplen - 1)) || ptr > length + 1)
-        ND_PRINT("[bad ptr %u]", pointer);
+        PRINT("[bad ptr %u]", pointer);
     switch (flags & 0x0f) {
-    case 0: ND_PRINT("TSONLY"); break;
-    case 1: ND_PRINT("TS+ADDR"); break;
-    case 2: ND_PRINT("PRESPEC2.0"); break;
-    case 3: ND_PRINT("PRESPEC"); break;
+    case 0: PRINT("TSONLY"); break;
+    case 1: PRINT("TS+ADDR"); break;
+    case 2: PRINT("PRESPEC2.0"); break;
+    case 3: PRINT("PRESPEC"); break;
     default:
-        ND_PRINT("[bad ts type %d]", flags & 0x0f);
+        PRINT("[bad ts type %d]", flags & 0x0f);
         goto done;
     }
     for (len = 4; len + hoplen <= length; len += hoplen) {
-        ND_PRINT("%s%d@%s", ptr == len ? " ^ " : " ", EXTRACT_BE_S_4(cp + len + hoplen - 4),
+        PRINT("%s%d@%s", ptr == len ? " ^ " : " ", BE_S32(cp + len + hoplen - 4),
                  hoplen == 8 ? ipaddr_string(cp + len) : "");
     }
 done:
-    ND_PRINT("%s", ptr == len ? " ^ " : "");
+    PRINT("%s", ptr == len ? " ^ " : "");
     if (flags >> 4)
-        ND_PRINT(" [%d hops not recorded]} ", flags >> 4);
+        PRINT(" [%d hops not recorded]} ", flags >> 4);
     else
-        ND_PRINT("}");
+        PRINT("}");
 }
 
 static void ip_optprint(const u_char *cp, u_int length)
 {
     for (const char *sep = ""; length > 0; sep = ",") {
-        ND_PRINT("%s", sep);
-        ND_TCHECK_LEN(cp, 1);
+        PRINT("%s", sep);
+        NEED(cp, 1);
         {
-            u_int code = EXTRACT_U_1(cp);
-            ND_PRINT("%s", tok2str(ip_option_values, "unknown %u", (int)code));
+            u_int code = U8(cp);
+            PRINT("%s", tok2str(ip_option_values, "unknown %u", (int)code));
             u_int len;
             if (code == IPOPT_EOL || code == IPOPT_NOP) {
                 len = 1;
             } else {
-                ND_TCHECK_LEN(cp + 1, 1);
-                len = EXTRACT_U_1(cp + 1);
+                NEED(cp + 1, 1);
+                len = U8(cp + 1);
                 if (len < 2 || len > length) {
-                    ND_PRINT(" [bad length %u]", len);
+                    PRINT(" [bad length %u]", len);
                     return;
                 }
             }
-            ND_TCHECK_LEN(cp, len);
+            NEED(cp, len);
 
             switch (code) {
             case IPOPT_EOL:
@@ -170,11 +170,11 @@ static void ip_optprint(const u_char *cp, u_int length)
                 break;
             case IPOPT_RA:
                 if (len < 4) {
-                    ND_PRINT(" [bad length %u]", len);
+                    PRINT(" [bad length %u]", len);
                     break;
                 }
-                if (EXTRACT_BE_U_2(cp + 2) != 0)
-                    ND_PRINT(" value %u", EXTRACT_BE_U_2(cp + 2));
+                if (BE_U16(cp + 2) != 0)
+                    PRINT(" value %u", BE_U16(cp + 2));
                 break;
             default:
                 break;
@@ -185,7 +185,7 @@ static void ip_optprint(const u_char *cp, u_int length)
     }
     return;
 trunc:
-    ND_PRINT("[|ip]");
+    PRINT("[|ip]");
 }
 
 // ---- the protocol demultiplexer --------------------------------------------
@@ -214,7 +214,7 @@ static bool demux_ipip(dissect_options *ndo, struct ip_print_demux_state *ipds)
 {
     ip_print(ndo, ipds->cp, ipds->len);
     if (!ndo->ndo_vflag)
-        ND_PRINT(" (ipip-proto-4)");
+        PRINT(" (ipip-proto-4)");
     return false;
 }
 
@@ -290,7 +290,7 @@ static bool demux_ah(dissect_options *, struct ip_print_demux_state *ipds)
     ipds->advance = advance;
     if (advance <= 0 || (uint32_t)advance > ipds->len)
         return false;
-    ipds->nh = EXTRACT_U_1(ipds->cp);
+    ipds->nh = U8(ipds->cp);
     ipds->cp += advance;
     ipds->len -= (uint32_t)advance;
     return true;
@@ -304,7 +304,7 @@ static bool demux_mobile(dissect_options *, struct ip_print_demux_state *ipds)
 
 static bool demux_nd(dissect_options *, struct ip_print_demux_state *ipds)
 {
-    ND_PRINT(" nd %d", (int)ipds->len);
+    PRINT(" nd %d", (int)ipds->len);
     return false;
 }
 
@@ -325,7 +325,7 @@ static bool demux_ospf(dissect_options *, struct ip_print_demux_state *ipds)
 static bool demux_pim(dissect_options *, struct ip_print_demux_state *ipds)
 {
     u_int sum = 0;
-    if (ND_TTEST_LEN(ipds->cp, ipds->len)) {
+    if (CAPTURED(ipds->cp, ipds->len)) {
         struct cksum_vec vec[1] = { { ipds->cp, (int)ipds->len } };
         sum = in_cksum(vec, 1);
     }
@@ -348,14 +348,14 @@ static bool demux_ipcomp(dissect_options *, struct ip_print_demux_state *ipds)
 
 static bool demux_vrrp(dissect_options *ndo, struct ip_print_demux_state *ipds)
 {
-    if (!ND_TTEST_SIZE(ipds->ip)) {
-        ND_PRINT("[|ip]");
+    if (!CAPTURED_SIZE(ipds->ip)) {
+        PRINT("[|ip]");
         return false;
     }
-    int ttl = EXTRACT_U_1(&ipds->ip->ip_ttl);
+    int ttl = U8(&ipds->ip->ip_ttl);
     bool carp = ndo->ndo_packettype == PT_CARP;
     if (ndo->ndo_vflag)
-        ND_PRINT("%s %s > %s: ", carp ? "carp" : "vrrp", ipaddr_string(ipds->ip->ip_src),
+        PRINT("%s %s > %s: ", carp ? "carp" : "vrrp", ipaddr_string(ipds->ip->ip_src),
                  ipaddr_string(ipds->ip->ip_dst));
     if (carp)
         carp_print(ipds->cp, ipds->len, ttl);
@@ -380,15 +380,15 @@ static void print_protocol_name(dissect_options *ndo, u_int proto)
 {
     const struct protoent *proto_ent;
     if (!ndo->ndo_nflag && (proto_ent = getprotobynumber((int)proto)) != nullptr)
-        ND_PRINT(" %s", proto_ent->p_name);
+        PRINT(" %s", proto_ent->p_name);
     else
-        ND_PRINT(" ip-proto-%d", (int)proto);
+        PRINT(" ip-proto-%d", (int)proto);
 }
 
 static bool demux_other(dissect_options *ndo, struct ip_print_demux_state *ipds)
 {
     print_protocol_name(ndo, ipds->nh);
-    ND_PRINT(" %d", (int)ipds->len);
+    PRINT(" %d", (int)ipds->len);
     return false;
 }
 
@@ -442,82 +442,82 @@ static void ip_print_1(dissect_options *ndo, const u_char *bp, u_int length)
     const struct ip *ip = (const struct ip *)bp;
 
     // Only the marker can follow when not even the version was captured.
-    if (!ND_TTEST_LEN(bp, 1)) {
-        ND_PRINT("[|ip]");
+    if (!CAPTURED(bp, 1)) {
+        PRINT("[|ip]");
         return;
     }
     u_int version = IP_V(ip);
     if (version != 4) {
-        ND_PRINT("IP%u ", version);
+        PRINT("IP%u ", version);
         if (version == 6)
-            ND_PRINT(", wrong link-layer encapsulation");
+            PRINT(", wrong link-layer encapsulation");
     } else if (!ndo->ndo_eflag) {
-        ND_PRINT("IP ");
+        PRINT("IP ");
     }
 
-    if (!ND_TTEST_SIZE(ip)) {
-        ND_PRINT("[|ip]");
+    if (!CAPTURED_SIZE(ip)) {
+        PRINT("[|ip]");
         return;
     }
     if (length < sizeof(struct ip)) {
-        ND_PRINT("truncated-ip %u", length);
+        PRINT("truncated-ip %u", length);
         return;
     }
     u_int hlen = IP_HL(ip) * 4;
     if (hlen < sizeof(struct ip)) {
-        ND_PRINT("bad-hlen %u", hlen);
+        PRINT("bad-hlen %u", hlen);
         return;
     }
 
-    u_int len = EXTRACT_BE_U_2(ip->ip_len);
+    u_int len = BE_U16(ip->ip_len);
     if (length < len)
-        ND_PRINT("truncated-ip - %u bytes missing! ", len - length);
+        PRINT("truncated-ip - %u bytes missing! ", len - length);
     if (len < hlen) {
-        ND_PRINT("bad-len %u", len);
+        PRINT("bad-len %u", len);
         return;
     }
 
     // Link padding after the datagram is never decoded.
-    if (ND_BYTES_AVAILABLE_AFTER(bp) > len)
+    if (BYTES_LEFT(bp) > len)
         ndo->ndo_snapend = bp + len;
     len -= hlen;
 
-    u_int off = EXTRACT_BE_U_2(ip->ip_off);
-    u_int proto = EXTRACT_U_1(&ip->ip_p);
+    u_int off = BE_U16(ip->ip_off);
+    u_int proto = U8(&ip->ip_p);
 
     if (ndo->ndo_vflag) {
-        u_int tos = EXTRACT_U_1(&ip->ip_tos);
-        ND_PRINT("(tos 0x%x", tos);
+        u_int tos = U8(&ip->ip_tos);
+        PRINT("(tos 0x%x", tos);
         switch (tos & 0x03) {
-        case 1: ND_PRINT(",ECT(1)"); break;
-        case 2: ND_PRINT(",ECT(0)"); break;
-        case 3: ND_PRINT(",CE"); break;
+        case 1: PRINT(",ECT(1)"); break;
+        case 2: PRINT(",ECT(0)"); break;
+        case 3: PRINT(",CE"); break;
         default: break;
         }
-        u_int ttl = EXTRACT_U_1(&ip->ip_ttl);
+        u_int ttl = U8(&ip->ip_ttl);
         if (ttl != 0)
-            ND_PRINT(", ttl %u", ttl);
+            PRINT(", ttl %u", ttl);
         // The flag names are one-letter-like marks, shown side by side.
-        ND_PRINT(", id %u, offset %u, flags [%s], proto %s (%u)", EXTRACT_BE_U_2(ip->ip_id),
+        PRINT(", id %u, offset %u, flags [%s], proto %s (%u)", BE_U16(ip->ip_id),
                  (off & IP_OFFMASK) * 8, bittok2str_nosep(ip_frag_values, "none", (int)(off & 0xe000)),
                  tok2str(ipproto_values, "unknown", (int)proto), proto);
-        ND_PRINT(", length %u", EXTRACT_BE_U_2(ip->ip_len));
+        PRINT(", length %u", BE_U16(ip->ip_len));
 
         if (hlen > sizeof(struct ip)) {
-            ND_PRINT(", options (");
+            PRINT(", options (");
             ip_optprint(bp + sizeof(struct ip), hlen - sizeof(struct ip));
-            ND_PRINT(")");
+            PRINT(")");
         }
 
-        if (!ndo->ndo_Kflag && ND_TTEST_LEN(bp, hlen)) {
+        if (!ndo->ndo_Kflag && CAPTURED(bp, hlen)) {
             struct cksum_vec vec[1] = { { bp, (int)hlen } };
             uint16_t sum = in_cksum(vec, 1);
             if (sum != 0) {
-                uint16_t ip_sum = EXTRACT_BE_U_2(ip->ip_sum);
-                ND_PRINT(", bad cksum %x (->%x)!", ip_sum, in_cksum_shouldbe(ip_sum, sum));
+                uint16_t ip_sum = BE_U16(ip->ip_sum);
+                PRINT(", bad cksum %x (->%x)!", ip_sum, in_cksum_shouldbe(ip_sum, sum));
             }
         }
-        ND_PRINT(")\n    ");
+        PRINT(")\n    ");
     }
 
     if ((off & IP_OFFMASK) == 0) {
@@ -529,12 +529,12 @@ static void ip_print_1(dissect_options *ndo, const u_char *bp, u_int length)
         ipd.off = off;
         ipd.nh = (uint8_t)proto;
         if (proto != 6 && proto != 17 && proto != 132 && proto != 33)
-            ND_PRINT("%s > %s: ", ipaddr_string(ip->ip_src), ipaddr_string(ip->ip_dst));
+            PRINT("%s > %s: ", ipaddr_string(ip->ip_src), ipaddr_string(ip->ip_dst));
         ip_print_demux(ndo, &ipd);
     } else {
         if (ndo->ndo_qflag > 1)
             return;
-        ND_PRINT("%s > %s:", ipaddr_string(ip->ip_src), ipaddr_string(ip->ip_dst));
+        PRINT("%s > %s:", ipaddr_string(ip->ip_src), ipaddr_string(ip->ip_dst));
         print_protocol_name(ndo, proto);
     }
 }
@@ -542,7 +542,7 @@ static void ip_print_1(dissect_options *ndo, const u_char *bp, u_int length)
 void ip_print(dissect_options *ndo, const u_char *bp, u_int length)
 {
     if (ip_nesting >= IP_MAX_NESTING) {
-        ND_PRINT("[|ip]");
+        PRINT("[|ip]");
         return;
     }
     ip_nesting++;
@@ -554,14 +554,14 @@ void ip_print(dissect_options *ndo, const u_char *bp, u_int length)
 void ipN_print(const u_char *bp, u_int length)
 {
     if (length < 4) {
-        ND_PRINT("truncated-ip %d", (int)length);
+        PRINT("truncated-ip %d", (int)length);
         return;
     }
-    if (!ND_TTEST_LEN(bp, 1)) {
-        ND_PRINT("[|ip]");
+    if (!CAPTURED(bp, 1)) {
+        PRINT("[|ip]");
         return;
     }
-    u_int version = EXTRACT_U_1(bp) >> 4;
+    u_int version = U8(bp) >> 4;
     switch (version) {
     case 4:
         ip_print(gndo, bp, length);
@@ -570,7 +570,7 @@ void ipN_print(const u_char *bp, u_int length)
         ip6_print(gndo, bp, length);
         break;
     default:
-        ND_PRINT("unknown ip %d", (int)version);
+        PRINT("unknown ip %d", (int)version);
         break;
     }
 }

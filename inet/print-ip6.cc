@@ -13,7 +13,7 @@ static int ip6_nesting;
 static const u_char *ip6_finddst(const struct ip6_hdr *ip6)
 {
     const u_char *cp = (const u_char *)ip6 + sizeof(struct ip6_hdr);
-    u_int nh = EXTRACT_U_1(&ip6->ip6_nxt);
+    u_int nh = U8(&ip6->ip6_nxt);
 
     for (;;) {
         switch (nh) {
@@ -24,21 +24,21 @@ static const u_char *ip6_finddst(const struct ip6_hdr *ip6)
         default:
             return ip6->ip6_dst;
         }
-        if (!ND_TTEST_LEN(cp, 4))
+        if (!CAPTURED(cp, 4))
             return ip6->ip6_dst;
-        u_int hlen = (EXTRACT_U_1(cp + 1) + 1) * 8;
+        u_int hlen = (U8(cp + 1) + 1) * 8;
         if (nh == 43) {
-            u_int type = EXTRACT_U_1(cp + 2);
-            u_int units = EXTRACT_U_1(cp + 1);
-            if ((type == 0 || type == 2) && EXTRACT_U_1(cp + 3) != 0 && units >= 2 && !(units & 1)) {
+            u_int type = U8(cp + 2);
+            u_int units = U8(cp + 1);
+            if ((type == 0 || type == 2) && U8(cp + 3) != 0 && units >= 2 && !(units & 1)) {
                 const u_char *last = cp + 8 + (units / 2 - 1) * 16;
-                if (ND_TTEST_LEN(last, 16))
+                if (CAPTURED(last, 16))
                     return last;
             }
             return ip6->ip6_dst;
         }
-        nh = EXTRACT_U_1(cp);
-        if (!ND_TTEST_LEN(cp, hlen))
+        nh = U8(cp);
+        if (!CAPTURED(cp, hlen))
             return ip6->ip6_dst;
         cp += hlen;
     }
@@ -65,36 +65,36 @@ static void ip6_print_1(dissect_options *ndo, const u_char *bp, u_int length)
 {
     const struct ip6_hdr *ip6 = (const struct ip6_hdr *)bp;
 
-    if (!ND_TTEST_SIZE(ip6)) {
-        ND_PRINT("[|ip6]");
+    if (!CAPTURED_SIZE(ip6)) {
+        PRINT("[|ip6]");
         return;
     }
     if (length < sizeof(struct ip6_hdr)) {
-        ND_PRINT("truncated-ip6 %u", length);
+        PRINT("truncated-ip6 %u", length);
         return;
     }
     if (!ndo->ndo_eflag)
-        ND_PRINT("IP6 ");
+        PRINT("IP6 ");
 
-    u_int payload_len = EXTRACT_BE_U_2(ip6->ip6_plen);
+    u_int payload_len = BE_U16(ip6->ip6_plen);
     u_int len = payload_len + sizeof(struct ip6_hdr);
     if (length < len)
-        ND_PRINT("truncated-ip6 - %u bytes missing!", len - length);
+        PRINT("truncated-ip6 - %u bytes missing!", len - length);
 
-    u_int nh = EXTRACT_U_1(&ip6->ip6_nxt);
+    u_int nh = U8(&ip6->ip6_nxt);
     if (ndo->ndo_vflag) {
-        uint32_t flow = EXTRACT_BE_U_4(ip6->ip6_flow);
-        ND_PRINT("(");
+        uint32_t flow = BE_U32(ip6->ip6_flow);
+        PRINT("(");
         if ((flow & 0x0ff00000) != 0)
-            ND_PRINT("class 0x%02x, ", (flow & 0x0ff00000) >> 20);
+            PRINT("class 0x%02x, ", (flow & 0x0ff00000) >> 20);
         if ((flow & 0x000fffff) != 0)
-            ND_PRINT("flowlabel 0x%05x, ", flow & 0x000fffff);
-        ND_PRINT("hlim %u, next-header %s (%u) payload length: %u) ", EXTRACT_U_1(&ip6->ip6_hlim),
+            PRINT("flowlabel 0x%05x, ", flow & 0x000fffff);
+        PRINT("hlim %u, next-header %s (%u) payload length: %u) ", U8(&ip6->ip6_hlim),
                  tok2str(ipproto_values, "unknown", (int)nh), nh, payload_len);
     }
 
     // Link padding after the packet is never decoded.
-    if (ND_BYTES_AVAILABLE_AFTER(bp) > len)
+    if (BYTES_LEFT(bp) > len)
         ndo->ndo_snapend = bp + len;
 
     const u_char *cp = bp;
@@ -102,7 +102,7 @@ static void ip6_print_1(dissect_options *ndo, const u_char *bp, u_int length)
     int fragmented = 0;
     bool first = true;
 
-    while (ND_BYTES_AVAILABLE_AFTER(cp) > 0 && advance > 0) {
+    while (BYTES_LEFT(cp) > 0 && advance > 0) {
         // A header claiming more than the payload holds ends the walk: the
         // remaining length never wraps.
         if ((u_int)advance > len)
@@ -113,25 +113,25 @@ static void ip6_print_1(dissect_options *ndo, const u_char *bp, u_int length)
         if (first) {
             first = false;
             if (nh != 6 && nh != 17 && nh != 33 && nh != 132)
-                ND_PRINT("%s > %s: ", ip6addr_string(ip6->ip6_src), ip6addr_string(ip6->ip6_dst));
+                PRINT("%s > %s: ", ip6addr_string(ip6->ip6_src), ip6addr_string(ip6->ip6_dst));
         }
 
         switch (nh) {
         case 0:  // hop-by-hop options
             advance = hbhopt_print(cp);
             if (advance > 0)
-                nh = EXTRACT_U_1(cp);
+                nh = U8(cp);
             break;
         case 60:  // destination options
             advance = dstopt_print(cp);
             if (advance > 0)
-                nh = EXTRACT_U_1(cp);
+                nh = U8(cp);
             break;
         case 44:  // fragment
             advance = frag6_print(cp, bp);
-            if (ND_BYTES_AVAILABLE_AFTER(cp) <= sizeof(struct ip6_frag))
+            if (BYTES_LEFT(cp) <= sizeof(struct ip6_frag))
                 return;
-            nh = EXTRACT_U_1(cp);
+            nh = U8(cp);
             fragmented = 1;
             break;
         case 62:
@@ -141,7 +141,7 @@ static void ip6_print_1(dissect_options *ndo, const u_char *bp, u_int length)
         case 43:  // routing
             advance = rt6_print(cp, bp);
             if (advance > 0)
-                nh = EXTRACT_U_1(cp);
+                nh = U8(cp);
             break;
         case 132:
             sctp_print(cp, bp, len);
@@ -161,7 +161,7 @@ static void ip6_print_1(dissect_options *ndo, const u_char *bp, u_int length)
         case 51:  // AH: succeeds only with its fixed part captured
             advance = ah_print(cp);
             if (advance > 0)
-                nh = EXTRACT_U_1(cp);
+                nh = U8(cp);
             break;
         case 50: {  // ESP
             int enh = 0, padlen = 0;
@@ -183,7 +183,7 @@ static void ip6_print_1(dissect_options *ndo, const u_char *bp, u_int length)
         case 103: {
             // PIM gives a verdict only on a wholly captured message.
             u_int sum = 0;
-            if (ND_TTEST_LEN(cp, len))
+            if (CAPTURED(cp, len))
                 sum = nextproto6_cksum(ip6, cp, len, 103);
             pim_print(cp, len, sum);
             return;
@@ -207,10 +207,10 @@ static void ip6_print_1(dissect_options *ndo, const u_char *bp, u_int length)
             rsvp_print(cp, len);
             return;
         case 59:
-            ND_PRINT("no next header");
+            PRINT("no next header");
             return;
         default:
-            ND_PRINT("ip-proto-%d %d", (int)nh, (int)len);
+            PRINT("ip-proto-%d %d", (int)nh, (int)len);
             return;
         }
     }
@@ -219,7 +219,7 @@ static void ip6_print_1(dissect_options *ndo, const u_char *bp, u_int length)
 void ip6_print(dissect_options *ndo, const u_char *bp, u_int length)
 {
     if (ip6_nesting >= IP6_MAX_NESTING) {
-        ND_PRINT("[|ip6]");
+        PRINT("[|ip6]");
         return;
     }
     ip6_nesting++;

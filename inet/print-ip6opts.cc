@@ -25,61 +25,61 @@ static void ip6_sopt_print(const u_char *bp, int len)
     int optlen;
 
     for (int i = 0; i < len; i += optlen) {
-        u_int type = EXTRACT_U_1(bp + i);
+        u_int type = U8(bp + i);
         if (type == IP6SOPT_PAD1) {
             optlen = 1;
         } else {
             if (i + 1 >= len)
                 goto trunc;
-            optlen = EXTRACT_U_1(bp + i + 1) + 2;
+            optlen = U8(bp + i + 1) + 2;
         }
         if (i + optlen > len)
             goto trunc;
 
         switch (type) {
         case IP6SOPT_PAD1:
-            ND_PRINT(", pad1");
+            PRINT(", pad1");
             break;
         case IP6SOPT_PADN:
             if (len - i < 2) {
-                ND_PRINT(", padn: trunc");
+                PRINT(", padn: trunc");
                 goto trunc;
             }
-            ND_PRINT(", padn");
+            PRINT(", padn");
             break;
         case IP6SOPT_UI:
             if (len - i < 4) {
-                ND_PRINT(", ui: trunc");
+                PRINT(", ui: trunc");
                 goto trunc;
             }
-            ND_PRINT(", ui: 0x%04x ", EXTRACT_BE_U_2(bp + i + 2));
+            PRINT(", ui: 0x%04x ", BE_U16(bp + i + 2));
             break;
         case IP6SOPT_ALTCOA:
             if (len - i < 18) {
-                ND_PRINT(", altcoa: trunc");
+                PRINT(", altcoa: trunc");
                 goto trunc;
             }
-            ND_PRINT(", alt-CoA: %s", ip6addr_string(bp + i + 2));
+            PRINT(", alt-CoA: %s", ip6addr_string(bp + i + 2));
             break;
         case IP6SOPT_AUTH:
             if (len - i < 6) {
-                ND_PRINT(", auth: trunc");
+                PRINT(", auth: trunc");
                 goto trunc;
             }
-            ND_PRINT(", auth spi: 0x%08x", EXTRACT_BE_U_4(bp + i + 2));
+            PRINT(", auth spi: 0x%08x", BE_U32(bp + i + 2));
             break;
         default:
             if (len - i < 2) {
-                ND_PRINT(", sopt_type %d: trunc)", (int)type);
+                PRINT(", sopt_type %d: trunc)", (int)type);
                 goto trunc;
             }
-            ND_PRINT(", sopt_type 0x%02x: len=%d", type, EXTRACT_U_1(bp + i + 1));
+            PRINT(", sopt_type 0x%02x: len=%d", type, U8(bp + i + 1));
             break;
         }
     }
     return;
 trunc:
-    ND_PRINT("[trunc] ");
+    PRINT("[trunc] ");
 }
 
 static void ip6_opt_print(const u_char *bp, int len)
@@ -89,154 +89,154 @@ static void ip6_opt_print(const u_char *bp, int len)
     if (len == 0)
         return;
     for (int i = 0; i < len; i += optlen) {
-        u_int type = EXTRACT_U_1(bp + i);
+        u_int type = U8(bp + i);
         if (type == IP6OPT_PAD1) {
             optlen = 1;
         } else {
             if (i + 1 >= len)
                 goto trunc;
-            optlen = EXTRACT_U_1(bp + i + 1) + 2;
+            optlen = U8(bp + i + 1) + 2;
         }
         if (i + optlen > len)
             goto trunc;
 
-        u_int olen = optlen > 1 ? EXTRACT_U_1(bp + i + 1) : 0;
+        u_int olen = optlen > 1 ? U8(bp + i + 1) : 0;
         switch (type) {
         case IP6OPT_PAD1:
-            ND_PRINT("(pad1)");
+            PRINT("(pad1)");
             break;
         case IP6OPT_PADN:
             if (len - i < 2) {
-                ND_PRINT("(padn: trunc)");
+                PRINT("(padn: trunc)");
                 goto trunc;
             }
-            ND_PRINT("(padn)");
+            PRINT("(padn)");
             break;
         case IP6OPT_ROUTER_ALERT:
             if (len - i < 4) {
-                ND_PRINT("(rtalert: trunc)");
+                PRINT("(rtalert: trunc)");
                 goto trunc;
             }
             if (olen != 2) {
-                ND_PRINT("(rtalert: invalid len %d)", (int)olen);
+                PRINT("(rtalert: invalid len %d)", (int)olen);
                 goto trunc;
             }
-            ND_PRINT("(rtalert: 0x%04x) ", EXTRACT_BE_U_2(bp + i + 2));
+            PRINT("(rtalert: 0x%04x) ", BE_U16(bp + i + 2));
             break;
         case IP6OPT_JUMBO:
             if (len - i < 6) {
-                ND_PRINT("(jumbo: trunc)");
+                PRINT("(jumbo: trunc)");
                 goto trunc;
             }
             if (olen != 4) {
-                ND_PRINT("(jumbo: invalid len %d)", (int)olen);
+                PRINT("(jumbo: invalid len %d)", (int)olen);
                 goto trunc;
             }
-            ND_PRINT("(jumbo: %u) ", EXTRACT_BE_U_4(bp + i + 2));
+            PRINT("(jumbo: %u) ", BE_U32(bp + i + 2));
             break;
         case IP6OPT_HOME_ADDRESS:
             if (len - i < 18) {
-                ND_PRINT("(homeaddr: trunc)");
+                PRINT("(homeaddr: trunc)");
                 goto trunc;
             }
             if (olen < 16) {
-                ND_PRINT("(homeaddr: invalid len %d)", (int)olen);
+                PRINT("(homeaddr: invalid len %d)", (int)olen);
                 goto trunc;
             }
-            ND_PRINT("(homeaddr: %s", ip6addr_string(bp + i + 2));
+            PRINT("(homeaddr: %s", ip6addr_string(bp + i + 2));
             if (olen > 16)
                 ip6_sopt_print(bp + i + 18, (int)olen - 16);
-            ND_PRINT(")");
+            PRINT(")");
             break;
         case IP6OPT_BINDING_UPDATE: {
             if (len - i < 10) {
-                ND_PRINT("(bu: trunc)");
+                PRINT("(bu: trunc)");
                 goto trunc;
             }
             if (olen < 8) {
-                ND_PRINT("(bu: invalid len %d)", (int)olen);
+                PRINT("(bu: invalid len %d)", (int)olen);
                 goto trunc;
             }
-            u_int flags = EXTRACT_U_1(bp + i + 2);
-            ND_PRINT("(bu: ");
+            u_int flags = U8(bp + i + 2);
+            PRINT("(bu: ");
             if (flags & 0x80)
-                ND_PRINT("A");
+                PRINT("A");
             if (flags & 0x40)
-                ND_PRINT("H");
+                PRINT("H");
             if (flags & 0x20)
-                ND_PRINT("S");
+                PRINT("S");
             if (flags & 0x10)
-                ND_PRINT("D");
-            if ((flags & 0x0f) || EXTRACT_U_1(bp + i + 3) || EXTRACT_U_1(bp + i + 4))
-                ND_PRINT("res");
-            ND_PRINT(", sequence: %u", EXTRACT_U_1(bp + i + 5));
-            ND_PRINT(", lifetime: %u", EXTRACT_BE_U_4(bp + i + 6));
+                PRINT("D");
+            if ((flags & 0x0f) || U8(bp + i + 3) || U8(bp + i + 4))
+                PRINT("res");
+            PRINT(", sequence: %u", U8(bp + i + 5));
+            PRINT(", lifetime: %u", BE_U32(bp + i + 6));
             if (olen > 8)
                 ip6_sopt_print(bp + i + 10, (int)olen - 8);
-            ND_PRINT(")");
+            PRINT(")");
             break;
         }
         case IP6OPT_BINDING_ACK:
             if (len - i < 13) {
-                ND_PRINT("(ba: trunc)");
+                PRINT("(ba: trunc)");
                 goto trunc;
             }
             if (olen < 11) {
-                ND_PRINT("(ba: invalid len %d)", (int)olen);
+                PRINT("(ba: invalid len %d)", (int)olen);
                 goto trunc;
             }
-            ND_PRINT("(ba: ");
-            ND_PRINT("status: %u", EXTRACT_U_1(bp + i + 2));
-            if (EXTRACT_U_1(bp + i + 3))
-                ND_PRINT("res");
-            ND_PRINT(", sequence: %u", EXTRACT_U_1(bp + i + 4));
-            ND_PRINT(", lifetime: %u", EXTRACT_BE_U_4(bp + i + 5));
-            ND_PRINT(", refresh: %u", EXTRACT_BE_U_4(bp + i + 9));
+            PRINT("(ba: ");
+            PRINT("status: %u", U8(bp + i + 2));
+            if (U8(bp + i + 3))
+                PRINT("res");
+            PRINT(", sequence: %u", U8(bp + i + 4));
+            PRINT(", lifetime: %u", BE_U32(bp + i + 5));
+            PRINT(", refresh: %u", BE_U32(bp + i + 9));
             if (olen > 11)
                 ip6_sopt_print(bp + i + 13, (int)olen - 11);
-            ND_PRINT(")");
+            PRINT(")");
             break;
         case IP6OPT_BINDING_REQ:
             if (len - i < 2) {
-                ND_PRINT("(br: trunc)");
+                PRINT("(br: trunc)");
                 goto trunc;
             }
-            ND_PRINT("(br");
+            PRINT("(br");
             if (olen != 0)
                 ip6_sopt_print(bp + i + 2, (int)olen);
-            ND_PRINT(")");
+            PRINT(")");
             break;
         default:
             if (len - i < 2) {
-                ND_PRINT("(type %d: trunc)", (int)type);
+                PRINT("(type %d: trunc)", (int)type);
                 goto trunc;
             }
-            ND_PRINT("(opt_type 0x%02x: len=%d)", type, (int)olen);
+            PRINT("(opt_type 0x%02x: len=%d)", type, (int)olen);
             break;
         }
     }
-    ND_PRINT(" ");
+    PRINT(" ");
     return;
 trunc:
-    ND_PRINT("[trunc] ");
+    PRINT("[trunc] ");
 }
 
 // Hop-by-hop and destination options share one layout.
 static int ip6_options_header_print(const u_char *bp, const char *name, const char *marker)
 {
-    if (!ND_TTEST_LEN(bp, 2))
+    if (!CAPTURED(bp, 2))
         goto trunc;
     {
-        u_int hlen = (EXTRACT_U_1(bp + 1) + 1) << 3;
-        if (!ND_TTEST_LEN(bp, hlen))
+        u_int hlen = (U8(bp + 1) + 1) << 3;
+        if (!CAPTURED(bp, hlen))
             goto trunc;
-        ND_PRINT("%s ", name);
+        PRINT("%s ", name);
         if (gndo->ndo_vflag)
             ip6_opt_print(bp + 2, (int)hlen - 2);
         return (int)hlen;
     }
 trunc:
-    ND_PRINT("%s", marker);
+    PRINT("%s", marker);
     return -1;
 }
 

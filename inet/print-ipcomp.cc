@@ -4,9 +4,9 @@
 
 int ipcomp_print(const u_char *bp, int *)
 {
-    if (ND_BYTES_AVAILABLE_AFTER(bp) <= 8)
-        ND_PRINT("[|IPCOMP]");
+    if (BYTES_LEFT(bp) <= 8)
+        PRINT("[|IPCOMP]");
     else
-        ND_PRINT("IPComp(cpi=0x%04x)", EXTRACT_BE_U_2(bp + 2));
+        PRINT("IPComp(cpi=0x%04x)", BE_U16(bp + 2));
     return -1;
 }

@@ -5,27 +5,27 @@
 
 void mobile_print(const u_char *bp, u_int length)
 {
-    if (length < 8 || !ND_TTEST_LEN(bp, 12)) {
-        ND_PRINT("[|mobile]");
+    if (length < 8 || !CAPTURED(bp, 12)) {
+        PRINT("[|mobile]");
         return;
     }
-    ND_PRINT("mobile: ");
+    PRINT("mobile: ");
 
-    u_int proto = EXTRACT_BE_U_2(bp);
+    u_int proto = BE_U16(bp);
     bool osp = (proto & OSRC_PRES) != 0;
     if (osp) {
-        ND_PRINT("[S] ");
+        PRINT("[S] ");
         if (gndo->ndo_vflag)
-            ND_PRINT("%s ", ipaddr_string(bp + 8));
+            PRINT("%s ", ipaddr_string(bp + 8));
     } else {
-        ND_PRINT("[] ");
+        PRINT("[] ");
     }
     if (gndo->ndo_vflag) {
-        ND_PRINT("> %s ", ipaddr_string(bp + 4));
-        ND_PRINT("(oproto=%d)", (int)(proto >> 8));
+        PRINT("> %s ", ipaddr_string(bp + 4));
+        PRINT("(oproto=%d)", (int)(proto >> 8));
     }
     // This small header's checksum is checked at every verbosity.
     struct cksum_vec vec[1] = { { bp, osp ? 12 : 8 } };
     if (in_cksum(vec, 1) != 0)
-        ND_PRINT(" (bad checksum %d)", EXTRACT_BE_U_2(bp + 2));
+        PRINT(" (bad checksum %d)", BE_U16(bp + 2));
 }

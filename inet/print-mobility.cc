@@ -28,77 +28,77 @@ static void mobility_opt_print(const u_char *bp, int len)
     int optlen;
 
     for (int i = 0; i < len; i += optlen) {
-        ND_TCHECK_LEN(bp + i, 1);
-        u_int type = EXTRACT_U_1(bp + i);
+        NEED(bp + i, 1);
+        u_int type = U8(bp + i);
         if (type == IP6MOPT_PAD1) {
             optlen = 1;
         } else {
             if (i + 1 >= len)
                 goto overrun;
-            ND_TCHECK_LEN(bp + i + 1, 1);
-            optlen = EXTRACT_U_1(bp + i + 1) + 2;
+            NEED(bp + i + 1, 1);
+            optlen = U8(bp + i + 1) + 2;
         }
         if (i + optlen > len)
             goto overrun;
 
         switch (type) {
         case IP6MOPT_PAD1:
-            ND_PRINT("(pad1)");
+            PRINT("(pad1)");
             break;
         case IP6MOPT_PADN:
             if (len - i < 2) {
-                ND_PRINT("(padn: trunc)");
+                PRINT("(padn: trunc)");
                 goto overrun;
             }
-            ND_PRINT("(padn)");
+            PRINT("(padn)");
             break;
         case IP6MOPT_REFRESH:
             if (len - i < 4) {
-                ND_PRINT("(refresh: trunc)");
+                PRINT("(refresh: trunc)");
                 goto overrun;
             }
-            ND_TCHECK_LEN(bp + i + 2, 2);
-            ND_PRINT("(refresh: %d)", EXTRACT_BE_U_2(bp + i + 2) << 2);
+            NEED(bp + i + 2, 2);
+            PRINT("(refresh: %d)", BE_U16(bp + i + 2) << 2);
             break;
         case IP6MOPT_ALTCOA:
             if (len - i < 18) {
-                ND_PRINT("(altcoa: trunc)");
+                PRINT("(altcoa: trunc)");
                 goto overrun;
             }
-            ND_TCHECK_LEN(bp + i + 2, 16);
-            ND_PRINT("(alt-CoA: %s)", ip6addr_string(bp + i + 2));
+            NEED(bp + i + 2, 16);
+            PRINT("(alt-CoA: %s)", ip6addr_string(bp + i + 2));
             break;
         case IP6MOPT_NONCEID:
             if (len - i < 6) {
-                ND_PRINT("(ni: trunc)");
+                PRINT("(ni: trunc)");
                 goto overrun;
             }
-            ND_TCHECK_LEN(bp + i + 2, 4);
-            ND_PRINT("(ni: ho=0x%04x co=0x%04x)", EXTRACT_BE_U_2(bp + i + 2),
-                     EXTRACT_BE_U_2(bp + i + 4));
+            NEED(bp + i + 2, 4);
+            PRINT("(ni: ho=0x%04x co=0x%04x)", BE_U16(bp + i + 2),
+                     BE_U16(bp + i + 4));
             break;
         case IP6MOPT_AUTH:
             if (len - i < 12) {
-                ND_PRINT("(auth: trunc)");
+                PRINT("(auth: trunc)");
                 goto overrun;
             }
-            ND_PRINT("(auth)");
+            PRINT("(auth)");
             break;
         default:
             if (len - i < 2) {
-                ND_PRINT("(sopt_type %d: trunc)", (int)type);
+                PRINT("(sopt_type %d: trunc)", (int)type);
                 goto overrun;
             }
-            ND_PRINT("(type-0x%02x: len=%d)", type, EXTRACT_U_1(bp + i + 1));
+            PRINT("(type-0x%02x: len=%d)", type, U8(bp + i + 1));
             break;
         }
     }
     return;
 overrun:
-    ND_PRINT("[trunc] ");
+    PRINT("[trunc] ");
     return;
 trunc:
-    ND_PRINT("[|MOBILITY]");
+    PRINT("[|MOBILITY]");
 }
 
 int mobility_print(const u_char *bp, const u_char *)
@@ -106,85 +106,85 @@ int mobility_print(const u_char *bp, const u_char *)
     const struct ip6_mobility *mh = (const struct ip6_mobility *)bp;
     u_int mhlen, hlen, type;
 
-    ND_TCHECK_LEN(&mh->ip6m_len, 1);
-    ND_TCHECK_LEN(&mh->ip6m_type, 1);
-    mhlen = (EXTRACT_U_1(&mh->ip6m_len) + 1) << 3;
-    type = EXTRACT_U_1(&mh->ip6m_type);
+    NEED(&mh->ip6m_len, 1);
+    NEED(&mh->ip6m_type, 1);
+    mhlen = (U8(&mh->ip6m_len) + 1) << 3;
+    type = U8(&mh->ip6m_type);
 
     switch (type) {
     case IP6M_BINDING_REQUEST:
-        ND_PRINT("mobility: BRR");
+        PRINT("mobility: BRR");
         hlen = 8;
         break;
     case IP6M_HOME_TEST_INIT:
     case IP6M_CAREOF_TEST_INIT:
-        ND_PRINT("mobility: %soTI", type == IP6M_HOME_TEST_INIT ? "H" : "C");
+        PRINT("mobility: %soTI", type == IP6M_HOME_TEST_INIT ? "H" : "C");
         if (gndo->ndo_vflag) {
-            ND_TCHECK_LEN(bp + 8, 8);
-            ND_PRINT(" %s Init Cookie=%08x:%08x", type == IP6M_HOME_TEST_INIT ? "Home" : "Care-of",
-                     EXTRACT_BE_U_4(bp + 8), EXTRACT_BE_U_4(bp + 12));
+            NEED(bp + 8, 8);
+            PRINT(" %s Init Cookie=%08x:%08x", type == IP6M_HOME_TEST_INIT ? "Home" : "Care-of",
+                     BE_U32(bp + 8), BE_U32(bp + 12));
         }
         hlen = 16;
         break;
     case IP6M_HOME_TEST:
     case IP6M_CAREOF_TEST:
-        ND_PRINT("mobility: %soT", type == IP6M_HOME_TEST ? "H" : "C");
-        ND_TCHECK_LEN(bp + 6, 2);
-        ND_PRINT(" nonce id=0x%x", EXTRACT_BE_U_2(bp + 6));
+        PRINT("mobility: %soT", type == IP6M_HOME_TEST ? "H" : "C");
+        NEED(bp + 6, 2);
+        PRINT(" nonce id=0x%x", BE_U16(bp + 6));
         if (gndo->ndo_vflag) {
             const char *who = type == IP6M_HOME_TEST ? "Home" : "Care-of";
-            ND_TCHECK_LEN(bp + 8, 8);
-            ND_PRINT(" %s Init Cookie=%08x:%08x", who, EXTRACT_BE_U_4(bp + 8), EXTRACT_BE_U_4(bp + 12));
-            ND_TCHECK_LEN(bp + 16, 8);
-            ND_PRINT(" %s Keygen Token=%08x:%08x", who, EXTRACT_BE_U_4(bp + 16),
-                     EXTRACT_BE_U_4(bp + 20));
+            NEED(bp + 8, 8);
+            PRINT(" %s Init Cookie=%08x:%08x", who, BE_U32(bp + 8), BE_U32(bp + 12));
+            NEED(bp + 16, 8);
+            PRINT(" %s Keygen Token=%08x:%08x", who, BE_U32(bp + 16),
+                     BE_U32(bp + 20));
         }
         hlen = 24;
         break;
     case IP6M_BINDING_UPDATE: {
-        ND_PRINT("mobility: BU");
-        ND_TCHECK_LEN(bp + 6, 2);
-        ND_PRINT(" seq#=%d", EXTRACT_BE_U_2(bp + 6));
-        ND_TCHECK_LEN(bp + 8, 1);
-        u_int flags = EXTRACT_U_1(bp + 8);
+        PRINT("mobility: BU");
+        NEED(bp + 6, 2);
+        PRINT(" seq#=%d", BE_U16(bp + 6));
+        NEED(bp + 8, 1);
+        u_int flags = U8(bp + 8);
         if (flags & 0xf0)
-            ND_PRINT(" ");
+            PRINT(" ");
         if (flags & 0x80)
-            ND_PRINT("A");
+            PRINT("A");
         if (flags & 0x40)
-            ND_PRINT("H");
+            PRINT("H");
         if (flags & 0x20)
-            ND_PRINT("L");
+            PRINT("L");
         if (flags & 0x10)
-            ND_PRINT("K");
-        ND_TCHECK_LEN(bp + 10, 2);
-        ND_PRINT(" lifetime=%d", EXTRACT_BE_U_2(bp + 10) << 2);
+            PRINT("K");
+        NEED(bp + 10, 2);
+        PRINT(" lifetime=%d", BE_U16(bp + 10) << 2);
         hlen = 12;
         break;
     }
     case IP6M_BINDING_ACK:
-        ND_PRINT("mobility: BA");
-        ND_TCHECK_LEN(bp + 6, 1);
-        ND_PRINT(" status=%d", EXTRACT_U_1(bp + 6));
-        ND_TCHECK_LEN(bp + 7, 1);
-        if (EXTRACT_U_1(bp + 7) & 0x80)
-            ND_PRINT(" K");
-        ND_TCHECK_LEN(bp + 8, 2);
-        ND_PRINT(" seq#=%d", EXTRACT_BE_U_2(bp + 8));
-        ND_TCHECK_LEN(bp + 10, 2);
-        ND_PRINT(" lifetime=%d", EXTRACT_BE_U_2(bp + 10) << 2);
+        PRINT("mobility: BA");
+        NEED(bp + 6, 1);
+        PRINT(" status=%d", U8(bp + 6));
+        NEED(bp + 7, 1);
+        if (U8(bp + 7) & 0x80)
+            PRINT(" K");
+        NEED(bp + 8, 2);
+        PRINT(" seq#=%d", BE_U16(bp + 8));
+        NEED(bp + 10, 2);
+        PRINT(" lifetime=%d", BE_U16(bp + 10) << 2);
         hlen = 12;
         break;
     case IP6M_BINDING_ERROR:
-        ND_PRINT("mobility: BE");
-        ND_TCHECK_LEN(bp + 6, 1);
-        ND_PRINT(" status=%d", EXTRACT_U_1(bp + 6));
-        ND_TCHECK_LEN(bp + 8, 16);
-        ND_PRINT(" homeaddr %s", ip6addr_string(bp + 8));
+        PRINT("mobility: BE");
+        NEED(bp + 6, 1);
+        PRINT(" status=%d", U8(bp + 6));
+        NEED(bp + 8, 16);
+        PRINT(" homeaddr %s", ip6addr_string(bp + 8));
         hlen = 24;
         break;
     default:
-        ND_PRINT("mobility: type-#%d len=%d", (int)type, EXTRACT_U_1(&mh->ip6m_len));
+        PRINT("mobility: type-#%d len=%d", (int)type, U8(&mh->ip6m_len));
         return (int)mhlen;
     }
     // A header shorter than its message's fixed part has no options.
@@ -193,6 +193,6 @@ int mobility_print(const u_char *bp, const u_char *)
     return (int)mhlen;
 
 trunc:
-    ND_PRINT("[|MOBILITY]");
+    PRINT("[|MOBILITY]");
     return -1;
 }

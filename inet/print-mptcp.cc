@@ -36,17 +36,17 @@ static int mp_capable_print(const u_char *opt, u_int opt_len, u_char flags)
     if (!((opt_len == 12 && (flags & TH_SYN)) ||
           (opt_len == 20 && (flags & (TH_SYN | TH_ACK)) == TH_ACK)))
         return 0;
-    u_int version = EXTRACT_U_1(opt + 2) & 0x0f;
+    u_int version = U8(opt + 2) & 0x0f;
     if (version != 0) {
-        ND_PRINT(" Unknown Version (%d)", (int)version);
+        PRINT(" Unknown Version (%d)", (int)version);
         return 1;
     }
-    if (EXTRACT_U_1(opt + 3) & MP_CAPABLE_C)
-        ND_PRINT(" csum");
-    ND_PRINT(" {0x%" PRIx64, EXTRACT_BE_U_8(opt + 4));
+    if (U8(opt + 3) & MP_CAPABLE_C)
+        PRINT(" csum");
+    PRINT(" {0x%" PRIx64, BE_U64(opt + 4));
     if (opt_len == 20)
-        ND_PRINT(",0x%" PRIx64, EXTRACT_BE_U_8(opt + 12));
-    ND_PRINT("}");
+        PRINT(",0x%" PRIx64, BE_U64(opt + 12));
+    PRINT("}");
     return 1;
 }
 
@@ -57,21 +57,21 @@ static int mp_join_print(const u_char *opt, u_int opt_len, u_char flags)
           (opt_len == 24 && (flags & TH_ACK))))
         return 0;
     if (opt_len != 24) {
-        if (EXTRACT_U_1(opt + 2) & 0x01)
-            ND_PRINT(" backup");
-        ND_PRINT(" id %u", EXTRACT_U_1(opt + 3));
+        if (U8(opt + 2) & 0x01)
+            PRINT(" backup");
+        PRINT(" id %u", U8(opt + 3));
     }
     switch (opt_len) {
     case 12:
-        ND_PRINT(" token 0x%x nonce 0x%x", EXTRACT_BE_U_4(opt + 4), EXTRACT_BE_U_4(opt + 8));
+        PRINT(" token 0x%x nonce 0x%x", BE_U32(opt + 4), BE_U32(opt + 8));
         break;
     case 16:
-        ND_PRINT(" hmac 0x%" PRIx64 " nonce 0x%x", EXTRACT_BE_U_8(opt + 4), EXTRACT_BE_U_4(opt + 12));
+        PRINT(" hmac 0x%" PRIx64 " nonce 0x%x", BE_U64(opt + 4), BE_U32(opt + 12));
         break;
     case 24:
-        ND_PRINT(" hmac 0x");
+        PRINT(" hmac 0x");
         for (u_int i = 0; i < 20; i++)
-            ND_PRINT("%02x", EXTRACT_U_1(opt + 4 + i));
+            PRINT("%02x", U8(opt + 4 + i));
         break;
     }
     return 1;
@@ -81,7 +81,7 @@ static int mp_dss_print(const u_char *opt, u_int opt_len, u_char flags)
 {
     if (opt_len < 4 || (flags & TH_SYN))
         return 0;
-    u_int dflags = EXTRACT_U_1(opt + 3);
+    u_int dflags = U8(opt + 3);
     u_int expected = 4;
     if (dflags & MP_DSS_A)
         expected += (dflags & MP_DSS_a) ? 8 : 4;
@@ -92,52 +92,52 @@ static int mp_dss_print(const u_char *opt, u_int opt_len, u_char flags)
 
     const u_char *p = opt + 4;
     if (dflags & MP_DSS_F)
-        ND_PRINT(" fin");
+        PRINT(" fin");
     if (dflags & MP_DSS_A) {
-        ND_PRINT(" ack ");
+        PRINT(" ack ");
         if (dflags & MP_DSS_a) {
-            ND_PRINT("%" PRIu64, EXTRACT_BE_U_8(p));
+            PRINT("%" PRIu64, BE_U64(p));
             p += 8;
         } else {
-            ND_PRINT("%u", EXTRACT_BE_U_4(p));
+            PRINT("%u", BE_U32(p));
             p += 4;
         }
     }
     if (dflags & MP_DSS_M) {
-        ND_PRINT(" seq ");
+        PRINT(" seq ");
         if (dflags & MP_DSS_m) {
-            ND_PRINT("%" PRIu64, EXTRACT_BE_U_8(p));
+            PRINT("%" PRIu64, BE_U64(p));
             p += 8;
         } else {
-            ND_PRINT("%u", EXTRACT_BE_U_4(p));
+            PRINT("%u", BE_U32(p));
             p += 4;
         }
-        ND_PRINT(" subseq %u", EXTRACT_BE_U_4(p));
+        PRINT(" subseq %u", BE_U32(p));
         p += 4;
-        ND_PRINT(" len %u", EXTRACT_BE_U_2(p));
+        PRINT(" len %u", BE_U16(p));
         p += 2;
         if (opt_len == expected + 2)
-            ND_PRINT(" csum 0x%x", EXTRACT_BE_U_2(p));
+            PRINT(" csum 0x%x", BE_U16(p));
     }
     return 1;
 }
 
 static int add_addr_print(const u_char *opt, u_int opt_len, u_char flags)
 {
-    u_int ipver = EXTRACT_U_1(opt + 2) & 0x0f;
+    u_int ipver = U8(opt + 2) & 0x0f;
 
     if (!((ipver == 4 && (opt_len == 8 || opt_len == 10)) ||
           (ipver == 6 && (opt_len == 20 || opt_len == 22))))
         return 0;
-    ND_PRINT(" id %u", EXTRACT_U_1(opt + 3));
+    PRINT(" id %u", U8(opt + 3));
     if (ipver == 4) {
-        ND_PRINT(" %s", ipaddr_string(opt + 4));
+        PRINT(" %s", ipaddr_string(opt + 4));
         if (opt_len == 10)
-            ND_PRINT(":%u", EXTRACT_BE_U_2(opt + 8));
+            PRINT(":%u", BE_U16(opt + 8));
     } else {
-        ND_PRINT(" %s", ip6addr_string(opt + 4));
+        PRINT(" %s", ip6addr_string(opt + 4));
         if (opt_len == 22)
-            ND_PRINT(":%u", EXTRACT_BE_U_2(opt + 20));
+            PRINT(":%u", BE_U16(opt + 20));
     }
     return 1;
 }
@@ -146,9 +146,9 @@ static int remove_addr_print(const u_char *opt, u_int opt_len, u_char flags)
 {
     if (opt_len < 4)
         return 0;
-    ND_PRINT(" id");
+    PRINT(" id");
     for (u_int i = 3; i < opt_len; i++)
-        ND_PRINT(" %u", EXTRACT_U_1(opt + i));
+        PRINT(" %u", U8(opt + i));
     return 1;
 }
 
@@ -156,12 +156,12 @@ static int mp_prio_print(const u_char *opt, u_int opt_len, u_char flags)
 {
     if (opt_len != 3 && opt_len != 4)
         return 0;
-    if (EXTRACT_U_1(opt + 2) & 0x01)
-        ND_PRINT(" backup");
+    if (U8(opt + 2) & 0x01)
+        PRINT(" backup");
     else
-        ND_PRINT(" non-backup");
+        PRINT(" non-backup");
     if (opt_len == 4)
-        ND_PRINT(" id %u", EXTRACT_U_1(opt + 3));
+        PRINT(" id %u", U8(opt + 3));
     return 1;
 }
 
@@ -169,7 +169,7 @@ static int mp_fail_print(const u_char *opt, u_int opt_len, u_char flags)
 {
     if (opt_len != 12)
         return 0;
-    ND_PRINT(" seq %" PRIu64, EXTRACT_BE_U_8(opt + 4));
+    PRINT(" seq %" PRIu64, BE_U64(opt + 4));
     return 1;
 }
 
@@ -177,7 +177,7 @@ static int mp_fast_close_print(const u_char *opt, u_int opt_len, u_char flags)
 {
     if (opt_len != 12)
         return 0;
-    ND_PRINT(" key 0x%" PRIx64, EXTRACT_BE_U_8(opt + 4));
+    PRINT(" key 0x%" PRIx64, BE_U64(opt + 4));
     return 1;
 }
 
@@ -198,11 +198,11 @@ static const struct {
 
 int mptcp_print(const u_char *cp, u_int len, u_char flags)
 {
-    if (len < 3 || !ND_TTEST_LEN(cp, len))
+    if (len < 3 || !CAPTURED(cp, len))
         return 0;
-    u_int subtype = EXTRACT_U_1(cp + 2) >> 4;
+    u_int subtype = U8(cp + 2) >> 4;
     if (subtype > MPTCP_SUB_FCLOSE + 1)
         subtype = MPTCP_SUB_FCLOSE + 1;
-    ND_PRINT(" %s", mptcp_options[subtype].name);
+    PRINT(" %s", mptcp_options[subtype].name);
     return mptcp_options[subtype].print(cp, len, flags);
 }

@@ -220,12 +220,12 @@ static int tcp_verify_signature(const struct ip *ip, const struct tcphdr *tp, co
     // header: AH or IPv6 extension headers may lie between the two.
     uint32_t tcplen = (uint32_t)TH_OFF(tp) * 4 + (uint32_t)length;
 
-    if (length < 0 || !ND_TTEST_LEN(data, length)) {
-        ND_PRINT("snaplen too short, ");
+    if (length < 0 || !CAPTURED(data, length)) {
+        PRINT("snaplen too short, ");
         return CANT_CHECK_SIGNATURE;
     }
     if (gndo->ndo_sigsecret == nullptr) {
-        ND_PRINT("shared secret not supplied with -M, ");
+        PRINT("shared secret not supplied with -M, ");
         return CANT_CHECK_SIGNATURE;
     }
     if (IP_V(ip) == 4) {
@@ -248,7 +248,7 @@ static int tcp_verify_signature(const struct ip *ip, const struct tcphdr *tp, co
         pseudo[39] = IPPROTO_TCP;
         plen = 40;
     } else {
-        ND_PRINT("IP version not 4 or 6, ");
+        PRINT("IP version not 4 or 6, ");
         return CANT_CHECK_SIGNATURE;
     }
 
@@ -276,16 +276,16 @@ static int tcp_verify_signature(const struct ip *ip, const struct tcphdr *tp, co
 
 static void print_tcp_rst_data(const u_char *sp, u_int length)
 {
-    ND_PRINT(ND_TTEST_LEN(sp, length) ? " [RST" : " [!RST");
+    PRINT(CAPTURED(sp, length) ? " [RST" : " [!RST");
     if (length > MAX_RST_DATA_LEN) {
         length = MAX_RST_DATA_LEN;
-        ND_PRINT("+");
+        PRINT("+");
     }
-    ND_PRINT(" ");
-    u_int n = ND_BYTES_AVAILABLE_AFTER(sp);
+    PRINT(" ");
+    u_int n = BYTES_LEFT(sp);
     for (u_int i = 0; i < length && i < n; i++)
-        safeputchar(EXTRACT_U_1(sp + i));
-    ND_PRINT("]");
+        safeputchar(U8(sp + i));
+    PRINT("]");
 }
 
 // ---------------------------------------------------------------------------
@@ -312,22 +312,22 @@ struct tcp_port_row {
 // ONC RPC over TCP: a record mark, then the message.
 static void tcp_nfs(const tcp_ctx *c)
 {
-    if (c->length < 4 || !ND_TTEST_LEN(c->payload, 4))
+    if (c->length < 4 || !CAPTURED(c->payload, 4))
         return;
-    u_int fraglen = EXTRACT_BE_U_4(c->payload) & 0x7fffffff;
+    u_int fraglen = BE_U32(c->payload) & 0x7fffffff;
     if (fraglen > c->length - 4)
         fraglen = c->length - 4;
-    if (!ND_TTEST_LEN(c->payload, 4 + 12))
+    if (!CAPTURED(c->payload, 4 + 12))
         return;
     const u_char *msg = c->payload + 4;
     const struct sunrpc_msg *rp = (const struct sunrpc_msg *)msg;
-    uint32_t xid = EXTRACT_BE_U_4(rp->rm_xid);
-    uint32_t direction = EXTRACT_BE_U_4(rp->rm_direction);
+    uint32_t xid = BE_U32(rp->rm_xid);
+    uint32_t direction = BE_U32(rp->rm_direction);
     if (c->dport == NFS_PORT && direction == SUNRPC_CALL) {
-        ND_PRINT(": NFS request xid %u ", xid);
+        PRINT(": NFS request xid %u ", xid);
         nfsreq_print_noaddr(msg, fraglen, c->bp2);
     } else if (c->sport == NFS_PORT && direction == SUNRPC_REPLY) {
-        ND_PRINT(": NFS reply xid %u ", xid);
+        PRINT(": NFS reply xid %u ", xid);
         nfsreply_print_noaddr(msg, fraglen, c->bp2);
     }
 }
@@ -335,9 +335,9 @@ static void tcp_nfs(const tcp_ctx *c)
 static void tcp_dns(const tcp_ctx *c)
 {
     // The two-byte length prefix is skipped; the payload is longer than 2.
-    const u_char *p = ND_TTEST_LEN(c->payload, 2) ? c->payload + 2 : gndo->ndo_snapend;
+    const u_char *p = CAPTURED(c->payload, 2) ? c->payload + 2 : gndo->ndo_snapend;
     // DNS messages start with their identifier: keep it apart from the length.
-    ND_PRINT(": ");
+    PRINT(": ");
     ns_print(p, c->length - 2, 0);
 }
 
@@ -370,53 +370,53 @@ void tcp_print(const u_char *bp, u_int length, const u_char *bp2, int fragmented
     int rev = 0;
     const u_char *payload;
 
-    if (!ND_TTEST_LEN(bp, 4)) {
+    if (!CAPTURED(bp, 4)) {
         if (ip6)
-            ND_PRINT("%s > %s: [|tcp]", ip6addr_string(ip6->ip6_src), ip6addr_string(ip6->ip6_dst));
+            PRINT("%s > %s: [|tcp]", ip6addr_string(ip6->ip6_src), ip6addr_string(ip6->ip6_dst));
         else
-            ND_PRINT("%s > %s: [|tcp]", ipaddr_string(ip->ip_src), ipaddr_string(ip->ip_dst));
+            PRINT("%s > %s: [|tcp]", ipaddr_string(ip->ip_src), ipaddr_string(ip->ip_dst));
         return;
     }
-    sport = EXTRACT_BE_U_2(tp->th_sport);
-    dport = EXTRACT_BE_U_2(tp->th_dport);
+    sport = BE_U16(tp->th_sport);
+    dport = BE_U16(tp->th_dport);
 
     if (ip6) {
-        if (EXTRACT_U_1(&ip6->ip6_nxt) == IPPROTO_TCP)
-            ND_PRINT("%s.%s > %s.%s: ", ip6addr_string(ip6->ip6_src), tcpport_string((u_short)sport),
+        if (U8(&ip6->ip6_nxt) == IPPROTO_TCP)
+            PRINT("%s.%s > %s.%s: ", ip6addr_string(ip6->ip6_src), tcpport_string((u_short)sport),
                      ip6addr_string(ip6->ip6_dst), tcpport_string((u_short)dport));
         else
-            ND_PRINT("%s > %s: ", tcpport_string((u_short)sport), tcpport_string((u_short)dport));
+            PRINT("%s > %s: ", tcpport_string((u_short)sport), tcpport_string((u_short)dport));
     } else {
-        if (EXTRACT_U_1(&ip->ip_p) == IPPROTO_TCP)
-            ND_PRINT("%s.%s > %s.%s: ", ipaddr_string(ip->ip_src), tcpport_string((u_short)sport),
+        if (U8(&ip->ip_p) == IPPROTO_TCP)
+            PRINT("%s.%s > %s.%s: ", ipaddr_string(ip->ip_src), tcpport_string((u_short)sport),
                      ipaddr_string(ip->ip_dst), tcpport_string((u_short)dport));
         else
-            ND_PRINT("%s > %s: ", tcpport_string((u_short)sport), tcpport_string((u_short)dport));
+            PRINT("%s > %s: ", tcpport_string((u_short)sport), tcpport_string((u_short)dport));
     }
 
-    ND_TCHECK_LEN(bp, 13);  // through the data offset
+    NEED(bp, 13);  // through the data offset
     hlen = TH_OFF(tp) * 4;
     if (hlen < sizeof(*tp)) {
-        ND_PRINT(" tcp %d [bad hdr length %u - too short, < %lu]", (int)(length - hlen), hlen,
+        PRINT(" tcp %d [bad hdr length %u - too short, < %lu]", (int)(length - hlen), hlen,
                  (unsigned long)sizeof(*tp));
         return;
     }
-    ND_TCHECK_SIZE(tp);
+    NEED_SIZE(tp);
 
-    seq = EXTRACT_BE_U_4(tp->th_seq);
-    ack = EXTRACT_BE_U_4(tp->th_ack);
-    win = EXTRACT_BE_U_2(tp->th_win);
-    urp = EXTRACT_BE_U_2(tp->th_urp);
-    flags = EXTRACT_U_1(&tp->th_flags);
+    seq = BE_U32(tp->th_seq);
+    ack = BE_U32(tp->th_ack);
+    win = BE_U16(tp->th_win);
+    urp = BE_U16(tp->th_urp);
+    flags = U8(&tp->th_flags);
 
     if (gndo->ndo_qflag) {
-        ND_PRINT("tcp %d", (int)(length - hlen));
+        PRINT("tcp %d", (int)(length - hlen));
         if (hlen > length)
-            ND_PRINT(" [bad hdr length %u - too long, > %u]", hlen, length);
+            PRINT(" [bad hdr length %u - too long, > %u]", hlen, length);
         return;
     }
 
-    ND_PRINT("Flags [%s]", bittok2str_nosep(tcp_flag_values, "none", (int)flags));
+    PRINT("Flags [%s]", bittok2str_nosep(tcp_flag_values, "none", (int)flags));
 
     if (!gndo->ndo_Sflag && (flags & TH_ACK)) {
         if (ip6) {
@@ -431,66 +431,66 @@ void tcp_print(const u_char *bp, u_int length, const u_char *bp2, int fragmented
     }
 
     if (hlen > length) {
-        ND_PRINT(" [bad hdr length %u - too long, > %u]", hlen, length);
+        PRINT(" [bad hdr length %u - too long, > %u]", hlen, length);
         return;
     }
 
-    if (gndo->ndo_vflag && !gndo->ndo_Kflag && !fragmented && ND_TTEST_LEN(bp, length)) {
-        uint16_t sum = 0, tcp_sum = EXTRACT_BE_U_2(tp->th_sum);
+    if (gndo->ndo_vflag && !gndo->ndo_Kflag && !fragmented && CAPTURED(bp, length)) {
+        uint16_t sum = 0, tcp_sum = BE_U16(tp->th_sum);
         int have_sum = 0;
         if (!ip6) {
             sum = nextproto4_cksum(ip, bp, length, IPPROTO_TCP);
             have_sum = 1;
-        } else if (EXTRACT_BE_U_2(ip6->ip6_plen) != 0) {
+        } else if (BE_U16(ip6->ip6_plen) != 0) {
             sum = nextproto6_cksum(ip6, bp, length, IPPROTO_TCP);
             have_sum = 1;
         }
         if (have_sum) {
-            ND_PRINT(", cksum 0x%04x", tcp_sum);
+            PRINT(", cksum 0x%04x", tcp_sum);
             if (sum != 0)
-                ND_PRINT(" (incorrect -> 0x%04x)", in_cksum_shouldbe(tcp_sum, sum));
+                PRINT(" (incorrect -> 0x%04x)", in_cksum_shouldbe(tcp_sum, sum));
             else
-                ND_PRINT(" (correct)");
+                PRINT(" (correct)");
         }
     }
 
     length -= hlen;
     // The payload; when the options run past the capture it is not captured
     // at all, and the end of the capture stands for it.
-    payload = ND_TTEST_LEN(bp, hlen) ? bp + hlen : gndo->ndo_snapend;
+    payload = CAPTURED(bp, hlen) ? bp + hlen : gndo->ndo_snapend;
 
     if (gndo->ndo_vflag > 1 || length > 0 || (flags & (TH_SYN | TH_FIN | TH_RST))) {
-        ND_PRINT(", seq %u", seq);
+        PRINT(", seq %u", seq);
         if (length > 0)
-            ND_PRINT(":%u", seq + length);
+            PRINT(":%u", seq + length);
     }
     if (flags & TH_ACK)
-        ND_PRINT(", ack %u", ack);
-    ND_PRINT(", win %d", (int)win);
+        PRINT(", ack %u", ack);
+    PRINT(", win %d", (int)win);
     if (flags & TH_URG)
-        ND_PRINT(", urg %d", (int)urp);
+        PRINT(", urg %d", (int)urp);
 
     if (hlen > sizeof(*tp)) {
         u_int off = sizeof(*tp);          // offset of the next option byte
         u_int left = hlen - sizeof(*tp);  // option bytes not yet walked
 
-        ND_PRINT(", options [");
+        PRINT(", options [");
         while (left > 0) {
             u_int opt, len, datalen;
             const u_char *cp;
 
             if (ch != 0)
-                ND_PRINT("%c", ch);
-            if (!ND_TTEST_LEN(bp, off + 1))
+                PRINT("%c", ch);
+            if (!CAPTURED(bp, off + 1))
                 goto trunc;
-            opt = EXTRACT_U_1(bp + off);
+            opt = U8(bp + off);
             off++;
             if (opt == TCPOPT_EOL || opt == TCPOPT_NOP) {
                 len = 1;
             } else {
-                if (!ND_TTEST_LEN(bp, off + 1))
+                if (!CAPTURED(bp, off + 1))
                     goto trunc;
-                len = EXTRACT_U_1(bp + off);
+                len = U8(bp + off);
                 off++;
                 if (len < 2 || len > left)
                     goto bad;
@@ -499,7 +499,7 @@ void tcp_print(const u_char *bp, u_int length, const u_char *bp2, int fragmented
             --left;  // the kind byte
             cp = bp + off;  // at most one past the last captured byte
 
-            ND_PRINT("%s", tok2str(tcp_option_values, "unknown-%u", (int)opt));
+            PRINT("%s", tok2str(tcp_option_values, "unknown-%u", (int)opt));
 
 // A data field must lie within the header's remaining option bytes and
 // have been captured.
@@ -507,7 +507,7 @@ void tcp_print(const u_char *bp, u_int length, const u_char *bp2, int fragmented
     do {                       \
         if ((l) > left)        \
             goto bad;          \
-        ND_TCHECK_LEN(cp, l);  \
+        NEED(cp, l);  \
     } while (0)
 
             datalen = 0;
@@ -520,25 +520,25 @@ void tcp_print(const u_char *bp, u_int length, const u_char *bp2, int fragmented
             case TCPOPT_MAXSEG:
                 datalen = 2;
                 LENCHECK(datalen);
-                ND_PRINT(" %u", EXTRACT_BE_U_2(cp));
+                PRINT(" %u", BE_U16(cp));
                 break;
 
             case TCPOPT_WSCALE:
                 datalen = 1;
                 LENCHECK(datalen);
-                ND_PRINT(" %u", EXTRACT_U_1(cp));
+                PRINT(" %u", U8(cp));
                 break;
 
             case TCPOPT_SACK:
                 datalen = len - 2;
                 if (datalen % 8 != 0) {
-                    ND_PRINT("malformed sack");
+                    PRINT("malformed sack");
                 } else {
                     LENCHECK(datalen);
-                    ND_PRINT(" %d ", (int)(datalen / 8));
+                    PRINT(" %d ", (int)(datalen / 8));
                     for (u_int i = 0; i < datalen; i += 8) {
-                        tcp_seq s = EXTRACT_BE_U_4(cp + i);
-                        tcp_seq e = EXTRACT_BE_U_4(cp + i + 4);
+                        tcp_seq s = BE_U32(cp + i);
+                        tcp_seq e = BE_U32(cp + i + 4);
                         if (rev) {
                             s -= thseq;
                             e -= thseq;
@@ -546,7 +546,7 @@ void tcp_print(const u_char *bp, u_int length, const u_char *bp2, int fragmented
                             s -= thack;
                             e -= thack;
                         }
-                        ND_PRINT("{%u:%u}", s, e);
+                        PRINT("{%u:%u}", s, e);
                     }
                 }
                 break;
@@ -558,13 +558,13 @@ void tcp_print(const u_char *bp, u_int length, const u_char *bp2, int fragmented
             case TCPOPT_CCECHO:
                 datalen = 4;
                 LENCHECK(datalen);
-                ND_PRINT(" %u", EXTRACT_BE_U_4(cp));
+                PRINT(" %u", BE_U32(cp));
                 break;
 
             case TCPOPT_TIMESTAMP:
                 datalen = 8;
                 LENCHECK(datalen);
-                ND_PRINT(" val %u ecr %u", EXTRACT_BE_U_4(cp), EXTRACT_BE_U_4(cp + 4));
+                PRINT(" val %u ecr %u", BE_U32(cp), BE_U32(cp + 4));
                 break;
 
             case TCPOPT_SIGNATURE:
@@ -572,15 +572,15 @@ void tcp_print(const u_char *bp, u_int length, const u_char *bp2, int fragmented
                 LENCHECK(datalen);
                 switch (tcp_verify_signature(ip, tp, payload, (int)length, cp)) {
                 case SIGNATURE_VALID:
-                    ND_PRINT("valid");
+                    PRINT("valid");
                     break;
                 case SIGNATURE_INVALID:
-                    ND_PRINT("invalid");
+                    PRINT("invalid");
                     break;
                 default:
-                    ND_PRINT("can't check - ");
+                    PRINT("can't check - ");
                     for (u_int i = 0; i < TCP_SIGLEN; i++)
-                        ND_PRINT("%02x", EXTRACT_U_1(cp + i));
+                        PRINT("%02x", U8(cp + i));
                     break;
                 }
                 break;
@@ -589,22 +589,22 @@ void tcp_print(const u_char *bp, u_int length, const u_char *bp2, int fragmented
                 // The key id, then the digest; the key id counts as data.
                 datalen = len > 3 ? len - 2 : 1;
                 LENCHECK(datalen);
-                ND_PRINT("keyid %d", (int)EXTRACT_U_1(cp));
+                PRINT("keyid %d", (int)U8(cp));
                 for (u_int i = 1; i < datalen; i++)
-                    ND_PRINT("%02x", EXTRACT_U_1(cp + i));
+                    PRINT("%02x", U8(cp + i));
                 break;
 
             case TCPOPT_UTO:
                 datalen = 2;
                 LENCHECK(datalen);
                 {
-                    u_int utoval = EXTRACT_BE_U_2(cp);
-                    ND_PRINT("0x%x", utoval);
+                    u_int utoval = BE_U16(cp);
+                    PRINT("0x%x", utoval);
                     if (utoval & 0x0001)
                         utoval = (utoval >> 1) * 60;  // minutes
                     else
                         utoval >>= 1;
-                    ND_PRINT(" %u", utoval);
+                    PRINT(" %u", utoval);
                 }
                 break;
 
@@ -620,21 +620,21 @@ void tcp_print(const u_char *bp, u_int length, const u_char *bp2, int fragmented
                 LENCHECK(datalen);
                 if (datalen < 2)
                     goto bad;
-                ND_PRINT("-");
+                PRINT("-");
                 {
-                    u_int magic = EXTRACT_BE_U_2(cp);
+                    u_int magic = BE_U16(cp);
                     if (magic == TCPOPT_TFO_MAGIC) {
                         if (datalen == 2) {
-                            ND_PRINT("tfo cookiereq");
+                            PRINT("tfo cookiereq");
                         } else if ((datalen & 1) || datalen < 6 || datalen > 18) {
-                            ND_PRINT("tfo malformed");
+                            PRINT("tfo malformed");
                         } else {
-                            ND_PRINT("tfo cookie ");
+                            PRINT("tfo cookie ");
                             for (u_int i = 2; i < datalen; i++)
-                                ND_PRINT("%02x", EXTRACT_U_1(cp + i));
+                                PRINT("%02x", U8(cp + i));
                         }
                     } else {
-                        ND_PRINT("%04x", magic);
+                        PRINT("%04x", magic);
                     }
                 }
                 break;
@@ -643,9 +643,9 @@ void tcp_print(const u_char *bp, u_int length, const u_char *bp2, int fragmented
                 datalen = len - 2;
                 LENCHECK(datalen);
                 if (datalen)
-                    ND_PRINT(" 0x");
+                    PRINT(" 0x");
                 for (u_int i = 0; i < datalen; i++)
-                    ND_PRINT("%02x", EXTRACT_U_1(cp + i));
+                    PRINT("%02x", U8(cp + i));
                 break;
             }
 #undef LENCHECK
@@ -658,15 +658,15 @@ void tcp_print(const u_char *bp, u_int length, const u_char *bp2, int fragmented
             if (opt != TCPOPT_EOL && opt != TCPOPT_NOP)
                 ++datalen;
             if (datalen != len)
-                ND_PRINT("[len %d]", (int)len);
+                PRINT("[len %d]", (int)len);
             ch = ',';
             if (opt == TCPOPT_EOL)
                 break;
         }
-        ND_PRINT("]");
+        PRINT("]");
     }
 
-    ND_PRINT(", length %u", length);
+    PRINT(", length %u", length);
     if (length == 0)
         return;
 
@@ -697,12 +697,12 @@ void tcp_print(const u_char *bp, u_int length, const u_char *bp2, int fragmented
     return;
 
 bad:
-    ND_PRINT("[bad opt]");
+    PRINT("[bad opt]");
     if (ch != 0)
-        ND_PRINT(">");
+        PRINT(">");
     return;
 trunc:
-    ND_PRINT("[|tcp]");
+    PRINT("[|tcp]");
     if (ch != 0)
-        ND_PRINT(">");
+        PRINT(">");
 }

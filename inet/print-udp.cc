@@ -17,30 +17,30 @@ void sonor_print(const void *hdr, const struct udphdr *up)
 {
     const u_char *p = (const u_char *)hdr;
 
-    if (!ND_TTEST_SIZE(up) || !ND_TTEST_LEN(p, 2))
+    if (!CAPTURED_SIZE(up) || !CAPTURED(p, 2))
         goto trunc;
     {
-        u_int ulen = EXTRACT_BE_U_2(up->uh_ulen);
-        u_int w = EXTRACT_BE_U_2(p);
+        u_int ulen = BE_U16(up->uh_ulen);
+        u_int w = BE_U16(p);
 
         if (w & 0xf060) {  // control form
-            ND_PRINT("udp/sonr %u %d / %d", ulen - 8, (int)(w & 0x3ff), (int)(w >> 10));
+            PRINT("udp/sonr %u %d / %d", ulen - 8, (int)(w & 0x3ff), (int)(w >> 10));
             return;
         }
-        if (!ND_TTEST_LEN(p, 8))
+        if (!CAPTURED(p, 8))
             goto trunc;
-        uint32_t i0 = EXTRACT_BE_U_4(p);
-        uint32_t i1 = EXTRACT_BE_U_4(p + 4);
-        ND_PRINT("udp/sonor %u c%d %u%s", ulen - 16, (int)(i0 & 0xffff), i1,
+        uint32_t i0 = BE_U32(p);
+        uint32_t i1 = BE_U32(p + 4);
+        PRINT("udp/sonor %u c%d %u%s", ulen - 16, (int)(i0 & 0xffff), i1,
                  (i0 & 0x800000) ? "*" : "");
         if (i0 & 0x1f0000)
-            ND_PRINT(" f%d", (int)((i0 >> 16) & 0x1f));
+            PRINT(" f%d", (int)((i0 >> 16) & 0x1f));
         if (i0 & 0x3f000000)
-            ND_PRINT(" s%d", (int)((i0 >> 24) & 0x3f));
+            PRINT(" s%d", (int)((i0 >> 24) & 0x3f));
         return;
     }
 trunc:
-    ND_PRINT("[|sonor]");
+    PRINT("[|sonor]");
 }
 
 // ---------------------------------------------------------------------------
@@ -59,13 +59,13 @@ void rtp_print(const void *hdr, u_int len, const struct udphdr *up)
     int hasopt = 0, hasext = 0, hasmarker;
     u_int contype;
 
-    if (!ND_TTEST_SIZE(up) || !ND_TTEST_LEN(p, 8))
+    if (!CAPTURED_SIZE(up) || !CAPTURED(p, 8))
         goto trunc;
     {
-        uint32_t i0 = EXTRACT_BE_U_4(p);
-        uint32_t i1 = EXTRACT_BE_U_4(p + 4);
+        uint32_t i0 = BE_U32(p);
+        uint32_t i1 = BE_U32(p + 4);
 
-        dlen = (int)EXTRACT_BE_U_2(up->uh_ulen) - 16;
+        dlen = (int)BE_U16(up->uh_ulen) - 16;
         if ((i0 >> 30) == 1) {
             ptype = "rtpv1";
             hasopt = (i0 & 0x800000) != 0;
@@ -81,20 +81,20 @@ void rtp_print(const void *hdr, u_int len, const struct udphdr *up)
             budget -= 1;
             off = 12;
         }
-        ND_PRINT("udp/%s %d c%d %s%s %d %u", ptype, dlen, (int)contype,
+        PRINT("udp/%s %d c%d %s%s %d %u", ptype, dlen, (int)contype,
                  (hasopt || hasext) ? "+" : "", hasmarker ? "*" : "", (int)(i0 & 0xffff), i1);
         if (!gndo->ndo_vflag)
             return;
-        ND_TCHECK_LEN(p, 12);
-        ND_PRINT(" %u", EXTRACT_BE_U_4(p + 8));
+        NEED(p, 12);
+        PRINT(" %u", BE_U32(p + 8));
         if (hasopt) {
             uint32_t i2;
             do {
-                ND_TCHECK_LEN(p, off + 4);
-                i2 = EXTRACT_BE_U_4(p + off);
+                NEED(p, off + 4);
+                i2 = BE_U32(p + off);
                 int optlen = (int)((i2 >> 16) & 0xff);
                 if (optlen == 0 || optlen > budget) {
-                    ND_PRINT(" !opt");
+                    PRINT(" !opt");
                     return;
                 }
                 off += (u_int)optlen * 4;
@@ -102,22 +102,22 @@ void rtp_print(const void *hdr, u_int len, const struct udphdr *up)
             } while (!(i2 & 0x80000000));
         }
         if (hasext) {
-            ND_TCHECK_LEN(p, off + 4);
-            int extlen = (int)(EXTRACT_BE_U_4(p + off) & 0xffff) + 1;
+            NEED(p, off + 4);
+            int extlen = (int)(BE_U32(p + off) & 0xffff) + 1;
             if (extlen > budget) {
-                ND_PRINT(" !ext");
+                PRINT(" !ext");
                 return;
             }
             off += (u_int)extlen * 4;
         }
         if (contype == 31) {  // H.261
-            ND_TCHECK_LEN(p, off + 4);
-            ND_PRINT(" 0x%04x", EXTRACT_BE_U_4(p + off) >> 16);
+            NEED(p, off + 4);
+            PRINT(" 0x%04x", BE_U32(p + off) >> 16);
         }
         return;
     }
 trunc:
-    ND_PRINT("[|rtp]");
+    PRINT("[|rtp]");
 }
 
 // ---------------------------------------------------------------------------
@@ -131,83 +131,83 @@ trunc:
 const u_char *rtcp_print(const u_char *hdr, const u_char *ep)
 {
     if ((uintptr_t)ep <= (uintptr_t)hdr) {
-        ND_PRINT(" [|rtcp]");
+        PRINT(" [|rtcp]");
         return ep;
     }
     // Bytes this packet may use: up to `ep`, and never past the capture.
     u_int avail = (u_int)((uintptr_t)ep - (uintptr_t)hdr);
-    if (avail > ND_BYTES_AVAILABLE_AFTER(hdr))
-        avail = ND_BYTES_AVAILABLE_AFTER(hdr);
+    if (avail > BYTES_LEFT(hdr))
+        avail = BYTES_LEFT(hdr);
     if (avail < 8) {
-        ND_PRINT(" [|rtcp]");
+        PRINT(" [|rtcp]");
         return ep;
     }
 
-    u_int flags = EXTRACT_BE_U_2(hdr);
+    u_int flags = BE_U16(hdr);
     // The length field counts 32-bit words less one; "len" is in bytes.
-    u_int len = ((u_int)EXTRACT_BE_U_2(hdr + 2) + 1) * 4;
-    uint32_t ssrc = EXTRACT_BE_U_4(hdr + 4);
+    u_int len = ((u_int)BE_U16(hdr + 2) + 1) * 4;
+    uint32_t ssrc = BE_U32(hdr + 4);
     int cnt = (int)((flags >> 8) & 0x1f);
     u_int blocks = 0;  // offset of the first report block; 0: none
     u_int type = flags & 0xff;
 
     switch (type) {
     case RTCP_PT_SR:
-        ND_PRINT(" sr");
+        PRINT(" sr");
         if (len != (u_int)cnt * 24 + 28)
-            ND_PRINT(" [%d]", (int)len);
+            PRINT(" [%d]", (int)len);
         if (gndo->ndo_vflag)
-            ND_PRINT(" %u", ssrc);
+            PRINT(" %u", ssrc);
         if (avail < 28) {
-            ND_PRINT(" [|rtcp]");
+            PRINT(" [|rtcp]");
             return ep;
         }
         {
-            double ts = (double)EXTRACT_BE_U_4(hdr + 8) +
-                        (double)EXTRACT_BE_U_4(hdr + 12) / 4294967296.0;
-            ND_PRINT(" @%.2f %u %up %ub", ts, EXTRACT_BE_U_4(hdr + 16), EXTRACT_BE_U_4(hdr + 20),
-                     EXTRACT_BE_U_4(hdr + 24));
+            double ts = (double)BE_U32(hdr + 8) +
+                        (double)BE_U32(hdr + 12) / 4294967296.0;
+            PRINT(" @%.2f %u %up %ub", ts, BE_U32(hdr + 16), BE_U32(hdr + 20),
+                     BE_U32(hdr + 24));
         }
         blocks = 28;
         break;
     case RTCP_PT_RR:
-        ND_PRINT(" rr");
+        PRINT(" rr");
         if (len != (u_int)cnt * 24 + 8)
-            ND_PRINT(" [%d]", (int)len);
+            PRINT(" [%d]", (int)len);
         if (gndo->ndo_vflag)
-            ND_PRINT(" %u", ssrc);
+            PRINT(" %u", ssrc);
         blocks = 8;
         break;
     case RTCP_PT_SDES:
-        ND_PRINT(" sdes %d", (int)len);
+        PRINT(" sdes %d", (int)len);
         if (gndo->ndo_vflag)
-            ND_PRINT(" %u", ssrc);
+            PRINT(" %u", ssrc);
         break;
     case RTCP_PT_BYE:
-        ND_PRINT(" bye %d", (int)len);
+        PRINT(" bye %d", (int)len);
         if (gndo->ndo_vflag)
-            ND_PRINT(" %u", ssrc);
+            PRINT(" %u", ssrc);
         break;
     default:
-        ND_PRINT(" type-0x%x %d", type, (int)len);
+        PRINT(" type-0x%x %d", type, (int)len);
         break;
     }
     if (cnt > 1)
-        ND_PRINT(" c%d", cnt);
+        PRINT(" c%d", cnt);
     if (blocks != 0) {
         for (int i = 0; i < cnt; i++) {
             u_int b = blocks + (u_int)i * 24;
             if (avail < b + 24) {
-                ND_PRINT(" [|rtcp]");
+                PRINT(" [|rtcp]");
                 return ep;
             }
             const u_char *rr = hdr + b;
             if (gndo->ndo_vflag)
-                ND_PRINT(" %u", EXTRACT_BE_U_4(rr));
-            ND_PRINT(" %ul %us %uj @%.2f+%.2f", EXTRACT_BE_U_4(rr + 4) & 0xffffff,
-                     EXTRACT_BE_U_4(rr + 8), EXTRACT_BE_U_4(rr + 12),
-                     (double)EXTRACT_BE_U_4(rr + 16) / 65536.0,
-                     (double)EXTRACT_BE_U_4(rr + 20) / 65536.0);
+                PRINT(" %u", BE_U32(rr));
+            PRINT(" %ul %us %uj @%.2f+%.2f", BE_U32(rr + 4) & 0xffffff,
+                     BE_U32(rr + 8), BE_U32(rr + 12),
+                     (double)BE_U32(rr + 16) / 65536.0,
+                     (double)BE_U32(rr + 20) / 65536.0);
         }
     }
     // The next packet; a length that runs past the end ends the datagram.
@@ -231,24 +231,24 @@ static void udpipaddr_print(const struct ip *ip, int sport, int dport)
 {
     if (ip_hdr_is_ip6(ip)) {
         const struct ip6_hdr *ip6 = (const struct ip6_hdr *)ip;
-        if (EXTRACT_U_1(&ip6->ip6_nxt) == IPPROTO_UDP) {
+        if (U8(&ip6->ip6_nxt) == IPPROTO_UDP) {
             if (sport == -1)
-                ND_PRINT("%s > %s: ", ip6addr_string(ip6->ip6_src), ip6addr_string(ip6->ip6_dst));
+                PRINT("%s > %s: ", ip6addr_string(ip6->ip6_src), ip6addr_string(ip6->ip6_dst));
             else
-                ND_PRINT("%s.%s > %s.%s: ", ip6addr_string(ip6->ip6_src), udpport_string((u_short)sport),
+                PRINT("%s.%s > %s.%s: ", ip6addr_string(ip6->ip6_src), udpport_string((u_short)sport),
                          ip6addr_string(ip6->ip6_dst), udpport_string((u_short)dport));
         } else if (sport != -1) {
-            ND_PRINT("%s > %s: ", udpport_string((u_short)sport), udpport_string((u_short)dport));
+            PRINT("%s > %s: ", udpport_string((u_short)sport), udpport_string((u_short)dport));
         }
     } else {
-        if (EXTRACT_U_1(&ip->ip_p) == IPPROTO_UDP) {
+        if (U8(&ip->ip_p) == IPPROTO_UDP) {
             if (sport == -1)
-                ND_PRINT("%s > %s: ", ipaddr_string(ip->ip_src), ipaddr_string(ip->ip_dst));
+                PRINT("%s > %s: ", ipaddr_string(ip->ip_src), ipaddr_string(ip->ip_dst));
             else
-                ND_PRINT("%s.%s > %s.%s: ", ipaddr_string(ip->ip_src), udpport_string((u_short)sport),
+                PRINT("%s.%s > %s.%s: ", ipaddr_string(ip->ip_src), udpport_string((u_short)sport),
                          ipaddr_string(ip->ip_dst), udpport_string((u_short)dport));
         } else if (sport != -1) {
-            ND_PRINT("%s > %s: ", udpport_string((u_short)sport), udpport_string((u_short)dport));
+            PRINT("%s > %s: ", udpport_string((u_short)sport), udpport_string((u_short)dport));
         }
     }
 }
@@ -285,12 +285,12 @@ struct udp_ptype_row {
 static void udp_rpc(const udp_ctx *c)
 {
     const struct sunrpc_msg *rp = (const struct sunrpc_msg *)c->cp;
-    if (!ND_TTEST_LEN(c->cp, 8)) {
+    if (!CAPTURED(c->cp, 8)) {
         udpipaddr_print((const struct ip *)c->bp2, (int)c->sport, (int)c->dport);
-        ND_PRINT("[|udp]");
+        PRINT("[|udp]");
         return;
     }
-    if (EXTRACT_BE_U_4(rp->rm_direction) == SUNRPC_CALL)
+    if (BE_U32(rp->rm_direction) == SUNRPC_CALL)
         sunrpcrequest_print(c->cp, c->length, c->bp2);
     else
         nfsreply_print(c->cp, c->length, c->bp2);
@@ -299,7 +299,7 @@ static void udp_rpc(const udp_ctx *c)
 static void udp_rtcp(const udp_ctx *c)
 {
     // Compound packets up to the end of the datagram or of the capture.
-    const u_char *ep = c->bp + ND_CAPLEN_BOUND(c->bp, c->length + 8);
+    const u_char *ep = c->bp + CAPTURED_LEN(c->bp, c->length + 8);
     const u_char *p = c->cp;
     while ((uintptr_t)p < (uintptr_t)ep)
         p = rtcp_print(p, ep);
@@ -407,29 +407,29 @@ void udp_print(const u_char *bp, u_int length, const u_char *bp2, int fragmented
     const struct udphdr *up = (const struct udphdr *)bp;
     const struct ip *ip = (const struct ip *)bp2;
 
-    if (!ND_TTEST_LEN(bp, 4)) {
+    if (!CAPTURED(bp, 4)) {
         udpipaddr_print(ip, -1, -1);
-        ND_PRINT("[|udp]");
+        PRINT("[|udp]");
         return;
     }
-    u_int sport = EXTRACT_BE_U_2(up->uh_sport);
-    u_int dport = EXTRACT_BE_U_2(up->uh_dport);
+    u_int sport = BE_U16(up->uh_sport);
+    u_int dport = BE_U16(up->uh_dport);
 
     if (length < sizeof(struct udphdr)) {
         udpipaddr_print(ip, (int)sport, (int)dport);
-        ND_PRINT("truncated-udp %d", (int)length);
+        PRINT("truncated-udp %d", (int)length);
         return;
     }
     length -= sizeof(struct udphdr);
-    if (!ND_TTEST_SIZE(up)) {
+    if (!CAPTURED_SIZE(up)) {
         udpipaddr_print(ip, (int)sport, (int)dport);
-        ND_PRINT("[|udp]");
+        PRINT("[|udp]");
         return;
     }
-    u_int ulen = EXTRACT_BE_U_2(up->uh_ulen);
+    u_int ulen = BE_U16(up->uh_ulen);
     if (ulen < sizeof(struct udphdr)) {
         udpipaddr_print(ip, (int)sport, (int)dport);
-        ND_PRINT("truncated-udplength %d", (int)ulen);
+        PRINT("truncated-udplength %d", (int)ulen);
         return;
     }
 
@@ -449,8 +449,8 @@ void udp_print(const u_char *bp, u_int length, const u_char *bp2, int fragmented
 
     if (!gndo->ndo_qflag) {
         // NFS prints its own address line.
-        if (ND_TTEST_LEN(c.cp, 8)) {
-            uint32_t direction = EXTRACT_BE_U_4(((const struct sunrpc_msg *)c.cp)->rm_direction);
+        if (CAPTURED(c.cp, 8)) {
+            uint32_t direction = BE_U32(((const struct sunrpc_msg *)c.cp)->rm_direction);
             if (dport == 2049 && direction == SUNRPC_CALL) {
                 nfsreq_print(c.cp, length, bp2);
                 return;
@@ -461,10 +461,10 @@ void udp_print(const u_char *bp, u_int length, const u_char *bp2, int fragmented
             }
         }
         // AppleTalk in UDP: a long DDP header behind the LAP header.
-        if (ND_TTEST_LEN(c.cp, 3) && EXTRACT_U_1(c.cp + 2) == 2 &&
+        if (CAPTURED(c.cp, 3) && U8(c.cp + 2) == 2 &&
             (is_atalk_port(sport) || is_atalk_port(dport))) {
             if (gndo->ndo_vflag)
-                ND_PRINT("kip ");
+                PRINT("kip ");
             llap_print(c.cp, length);
             return;
         }
@@ -473,15 +473,15 @@ void udp_print(const u_char *bp, u_int length, const u_char *bp2, int fragmented
     udpipaddr_print(ip, (int)sport, (int)dport);
 
     if (gndo->ndo_vflag && !gndo->ndo_Kflag && !fragmented) {
-        uint16_t udp_sum = EXTRACT_BE_U_2(up->uh_sum);
+        uint16_t udp_sum = BE_U16(up->uh_sum);
         int have_sum = 0;
         uint16_t sum = 0;
         if (!is_ip6(bp2)) {
             // Over IPv4 the checksum is optional; verified only from -vv.
             if (gndo->ndo_vflag > 1) {
                 if (udp_sum == 0) {
-                    ND_PRINT("[no cksum] ");
-                } else if (ND_TTEST_LEN(c.cp, length)) {
+                    PRINT("[no cksum] ");
+                } else if (CAPTURED(c.cp, length)) {
                     sum = udp_cksum(ip, up, length + sizeof(struct udphdr));
                     have_sum = 1;
                 }
@@ -489,21 +489,21 @@ void udp_print(const u_char *bp, u_int length, const u_char *bp2, int fragmented
         } else {
             const struct ip6_hdr *ip6 = (const struct ip6_hdr *)bp2;
             // A zero payload length is a jumbogram; a zero sum is simply wrong.
-            if (EXTRACT_BE_U_2(ip6->ip6_plen) != 0 && ND_TTEST_LEN(c.cp, length)) {
+            if (BE_U16(ip6->ip6_plen) != 0 && CAPTURED(c.cp, length)) {
                 sum = udp6_cksum(ip6, up, length + sizeof(struct udphdr));
                 have_sum = 1;
             }
         }
         if (have_sum) {
             if (sum != 0)
-                ND_PRINT("[bad udp cksum 0x%04x -> 0x%04x!] ", udp_sum, in_cksum_shouldbe(udp_sum, sum));
+                PRINT("[bad udp cksum 0x%04x -> 0x%04x!] ", udp_sum, in_cksum_shouldbe(udp_sum, sum));
             else
-                ND_PRINT("[udp sum ok] ");
+                PRINT("[udp sum ok] ");
         }
     }
 
     if (gndo->ndo_qflag) {
-        ND_PRINT("UDP, length %u", ulen - (u_int)sizeof(struct udphdr));
+        PRINT("UDP, length %u", ulen - (u_int)sizeof(struct udphdr));
         return;
     }
 
@@ -513,5 +513,5 @@ void udp_print(const u_char *bp, u_int length, const u_char *bp2, int fragmented
             return;
         }
     }
-    ND_PRINT("UDP, length %u", ulen - (u_int)sizeof(struct udphdr));
+    PRINT("UDP, length %u", ulen - (u_int)sizeof(struct udphdr));
 }

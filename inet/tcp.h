@@ -21,7 +21,7 @@ struct tcphdr {
 };
 static_assert(sizeof(struct tcphdr) == 20);
 
-#define TH_OFF(th) (EXTRACT_U_1(&(th)->th_offx2) >> 4)
+#define TH_OFF(th) (U8(&(th)->th_offx2) >> 4)
 
 #define TH_FIN 0x01
 #define TH_SYN 0x02

@@ -61,7 +61,7 @@ static const char *arp_hwaddr_string(const u_char *ha, u_int hrd, u_int len)
 static bool all_zeros(const u_char *p, u_int len)
 {
     for (u_int i = 0; i < len; i++)
-        if (EXTRACT_U_1(p + i) != 0)
+        if (U8(p + i) != 0)
             return false;
     return true;
 }
@@ -77,36 +77,36 @@ static void atmarp_addr_print(dissect_options *ndo, const u_char *ha, u_int ha_l
                               u_int srca_len)
 {
     if (ha_len == 0) {
-        ND_PRINT("<No address>");
+        PRINT("<No address>");
         return;
     }
-    ND_PRINT("%s", linkaddr_string(ha, LINKADDR_ATM, ha_len));
+    PRINT("%s", linkaddr_string(ha, LINKADDR_ATM, ha_len));
     if (srca_len != 0)
-        ND_PRINT(",%s", linkaddr_string(srca, LINKADDR_ATM, srca_len));
+        PRINT(",%s", linkaddr_string(srca, LINKADDR_ATM, srca_len));
 }
 
 void atmarp_print(dissect_options *ndo, const u_char *bp, u_int length, u_int caplen)
 {
-    caplen = ND_CAPLEN_BOUND(bp, caplen);
+    caplen = CAPTURED_LEN(bp, caplen);
     if (caplen < ATMARP_FIXED_LEN) {
-        ND_PRINT("[|ARP]");
+        PRINT("[|ARP]");
         return;
     }
-    u_int hrd = EXTRACT_BE_U_2(bp);
-    u_int pro = EXTRACT_BE_U_2(bp + 2);
-    u_int shln = EXTRACT_U_1(bp + 4) & ATMARP_LEN_MASK;
-    u_int sstl = EXTRACT_U_1(bp + 5) & ATMARP_LEN_MASK;
-    u_int op = EXTRACT_BE_U_2(bp + 6);
-    u_int spln = EXTRACT_U_1(bp + 8);
-    u_int thln = EXTRACT_U_1(bp + 9) & ATMARP_LEN_MASK;
-    u_int tstl = EXTRACT_U_1(bp + 10) & ATMARP_LEN_MASK;
-    u_int tpln = EXTRACT_U_1(bp + 11);
+    u_int hrd = BE_U16(bp);
+    u_int pro = BE_U16(bp + 2);
+    u_int shln = U8(bp + 4) & ATMARP_LEN_MASK;
+    u_int sstl = U8(bp + 5) & ATMARP_LEN_MASK;
+    u_int op = BE_U16(bp + 6);
+    u_int spln = U8(bp + 8);
+    u_int thln = U8(bp + 9) & ATMARP_LEN_MASK;
+    u_int tstl = U8(bp + 10) & ATMARP_LEN_MASK;
+    u_int tpln = U8(bp + 11);
 
     // Sender hardware address, subaddress and protocol address, then the
     // same for the target.
     u_int total = ATMARP_FIXED_LEN + shln + sstl + spln + thln + tstl + tpln;
     if (caplen < total) {
-        ND_PRINT("[|ARP]");
+        PRINT("[|ARP]");
         arp_dump(ndo, bp, caplen);
         return;
     }
@@ -118,74 +118,74 @@ void atmarp_print(dissect_options *ndo, const u_char *bp, u_int length, u_int ca
     const u_char *tpa = tsa + tstl;
 
     if (!ndo->ndo_eflag)
-        ND_PRINT("ARP, ");
+        PRINT("ARP, ");
 
     const char *sep = "";
     if ((pro != ETHERTYPE_IP && pro != ETHERTYPE_TRAIL) || spln != 4 || tpln != 4 ||
         ndo->ndo_vflag) {
-        ND_PRINT("%s, %s (len %u/%u)", tok2str(arphrd_values, "Unknown Hardware (%u)", (int)hrd),
+        PRINT("%s, %s (len %u/%u)", tok2str(arphrd_values, "Unknown Hardware (%u)", (int)hrd),
                  tok2str(ethertype_values, "Unknown Protocol (0x%04x)", (int)pro), spln, tpln);
         if (!ndo->ndo_vflag) {
-            ND_PRINT(", length %u", length);
+            PRINT(", length %u", length);
             return;
         }
         sep = ", ";
     }
-    ND_PRINT("%s%s ", sep, tok2str(arpop_values, "Unknown (%u)", (int)op));
+    PRINT("%s%s ", sep, tok2str(arpop_values, "Unknown (%u)", (int)op));
 
     switch (op) {
     case ARPOP_REQUEST:
-        ND_PRINT("who-has %s", arp_protoaddr_string(tpa, tpln));
+        PRINT("who-has %s", arp_protoaddr_string(tpa, tpln));
         if (thln != 0) {
-            ND_PRINT(" (");
+            PRINT(" (");
             atmarp_addr_print(ndo, tha, thln, tsa, tstl);
-            ND_PRINT(")");
+            PRINT(")");
         }
-        ND_PRINT(" tell %s", arp_protoaddr_string(spa, spln));
+        PRINT(" tell %s", arp_protoaddr_string(spa, spln));
         break;
     case ARPOP_REPLY:
-        ND_PRINT("%s is-at ", arp_protoaddr_string(spa, spln));
+        PRINT("%s is-at ", arp_protoaddr_string(spa, spln));
         atmarp_addr_print(ndo, sha, shln, ssa, sstl);
         break;
     case ARPOP_INVREQUEST:
-        ND_PRINT("who-is ");
+        PRINT("who-is ");
         atmarp_addr_print(ndo, tha, thln, tsa, tstl);
-        ND_PRINT(" tell ");
+        PRINT(" tell ");
         atmarp_addr_print(ndo, sha, shln, ssa, sstl);
         break;
     case ARPOP_INVREPLY:
         atmarp_addr_print(ndo, sha, shln, ssa, sstl);
-        ND_PRINT(" at %s", arp_protoaddr_string(spa, spln));
+        PRINT(" at %s", arp_protoaddr_string(spa, spln));
         break;
     case ARPOP_NAK:
-        ND_PRINT("for %s", arp_protoaddr_string(spa, spln));
+        PRINT("for %s", arp_protoaddr_string(spa, spln));
         break;
     default:
         arp_dump(ndo, bp, caplen);
         return;
     }
-    ND_PRINT(", length %u", length);
+    PRINT(", length %u", length);
 }
 
 void arp_print(dissect_options *ndo, const u_char *bp, u_int length, u_int caplen)
 {
-    caplen = ND_CAPLEN_BOUND(bp, caplen);
+    caplen = CAPTURED_LEN(bp, caplen);
     if (caplen < ARP_FIXED_LEN) {
-        ND_PRINT("[|ARP]");
+        PRINT("[|ARP]");
         return;
     }
-    u_int hrd = EXTRACT_BE_U_2(bp);
+    u_int hrd = BE_U16(bp);
     if (hrd == ARPHRD_ATM2225) {
         atmarp_print(ndo, bp, length, caplen);
         return;
     }
-    u_int pro = EXTRACT_BE_U_2(bp + 2);
-    u_int hln = EXTRACT_U_1(bp + 4);
-    u_int pln = EXTRACT_U_1(bp + 5);
-    u_int op = EXTRACT_BE_U_2(bp + 6);
+    u_int pro = BE_U16(bp + 2);
+    u_int hln = U8(bp + 4);
+    u_int pln = U8(bp + 5);
+    u_int op = BE_U16(bp + 6);
 
     if (caplen < ARP_FIXED_LEN + 2 * hln + 2 * pln) {
-        ND_PRINT("[|ARP]");
+        PRINT("[|ARP]");
         arp_dump(ndo, bp, caplen);
         return;
     }
@@ -195,48 +195,48 @@ void arp_print(dissect_options *ndo, const u_char *bp, u_int length, u_int caple
     const u_char *tpa = tha + hln;
 
     if (!ndo->ndo_eflag)
-        ND_PRINT("ARP, ");
+        PRINT("ARP, ");
 
     const char *sep = "";
     if ((pro != ETHERTYPE_IP && pro != ETHERTYPE_TRAIL) || pln != 4 || hln == 0 ||
         ndo->ndo_vflag) {
-        ND_PRINT("%s (len %u), %s (len %u)",
+        PRINT("%s (len %u), %s (len %u)",
                  tok2str(arphrd_values, "Unknown Hardware (%u)", (int)hrd), hln,
                  tok2str(ethertype_values, "Unknown Protocol (0x%04x)", (int)pro), pln);
         if (!ndo->ndo_vflag) {
-            ND_PRINT(", length %u", length);
+            PRINT(", length %u", length);
             return;
         }
         sep = ", ";
     }
-    ND_PRINT("%s%s ", sep, tok2str(arpop_values, "Unknown (%u)", (int)op));
+    PRINT("%s%s ", sep, tok2str(arpop_values, "Unknown (%u)", (int)op));
 
     // A Frame Relay address text lives in one static buffer: two hardware
     // addresses are printed one at a time.
     switch (op) {
     case ARPOP_REQUEST:
-        ND_PRINT("who-has %s", arp_protoaddr_string(tpa, pln));
+        PRINT("who-has %s", arp_protoaddr_string(tpa, pln));
         if (!all_zeros(tha, hln))
-            ND_PRINT(" (%s)", arp_hwaddr_string(tha, hrd, hln));
-        ND_PRINT(" tell %s", arp_protoaddr_string(spa, pln));
+            PRINT(" (%s)", arp_hwaddr_string(tha, hrd, hln));
+        PRINT(" tell %s", arp_protoaddr_string(spa, pln));
         break;
     case ARPOP_REPLY:
-        ND_PRINT("%s", arp_protoaddr_string(spa, pln));
-        ND_PRINT(" is-at %s", arp_hwaddr_string(sha, hrd, hln));
+        PRINT("%s", arp_protoaddr_string(spa, pln));
+        PRINT(" is-at %s", arp_hwaddr_string(sha, hrd, hln));
         break;
     case ARPOP_REVREQUEST:
     case ARPOP_INVREQUEST:
-        ND_PRINT("who-is %s", arp_hwaddr_string(tha, hrd, hln));
-        ND_PRINT(" tell %s", arp_hwaddr_string(sha, hrd, hln));
+        PRINT("who-is %s", arp_hwaddr_string(tha, hrd, hln));
+        PRINT(" tell %s", arp_hwaddr_string(sha, hrd, hln));
         break;
     case ARPOP_REVREPLY:
     case ARPOP_INVREPLY:
-        ND_PRINT("%s", arp_hwaddr_string(tha, hrd, hln));
-        ND_PRINT(" at %s", arp_protoaddr_string(tpa, pln));
+        PRINT("%s", arp_hwaddr_string(tha, hrd, hln));
+        PRINT(" at %s", arp_protoaddr_string(tpa, pln));
         break;
     default:
         arp_dump(ndo, bp, caplen);
         return;
     }
-    ND_PRINT(", length %u", length);
+    PRINT(", length %u", length);
 }

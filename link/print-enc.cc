@@ -13,31 +13,31 @@ u_int enc_if_print(const struct pcap_pkthdr *h, const u_char *p)
 {
     dissect_options *ndo = gndo;
     u_int length = h->len;
-    u_int caplen = ND_CAPLEN_BOUND(p, h->caplen);
+    u_int caplen = CAPTURED_LEN(p, h->caplen);
 
     if (caplen < ENC_HDRLEN || length < ENC_HDRLEN) {
-        ND_PRINT("[|enc]");
+        PRINT("[|enc]");
         return ENC_HDRLEN;
     }
-    uint32_t af = EXTRACT_HOST_U_4(p);
-    uint32_t spi = EXTRACT_BE_U_4(p + 4);
-    uint32_t flags = EXTRACT_HOST_U_4(p + 8);
+    uint32_t af = HOST_U32(p);
+    uint32_t spi = BE_U32(p + 4);
+    uint32_t flags = HOST_U32(p + 8);
 
     if (flags == 0) {
-        ND_PRINT("(unprotected): ");
+        PRINT("(unprotected): ");
     } else {
-        ND_PRINT("(");
+        PRINT("(");
         if (flags & M_AUTH) {
-            ND_PRINT("authentic");
-            ND_PRINT("%s", flags == M_AUTH ? "): " : ",");
+            PRINT("authentic");
+            PRINT("%s", flags == M_AUTH ? "): " : ",");
             flags &= ~(uint32_t)M_AUTH;
         }
         if (flags & M_CONF) {
-            ND_PRINT("confidential");
-            ND_PRINT("%s", flags == M_CONF ? "): " : ",");
+            PRINT("confidential");
+            PRINT("%s", flags == M_CONF ? "): " : ",");
         }
     }
-    ND_PRINT("SPI 0x%08x: ", spi);
+    PRINT("SPI 0x%08x: ", spi);
 
     if (af == AF_INET)
         ip_print(ndo, p + ENC_HDRLEN, length - ENC_HDRLEN);

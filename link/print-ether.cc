@@ -101,7 +101,7 @@ static int et_decnet(dissect_options *, const u_char *p, u_int length, u_int cap
 static int et_atalk(dissect_options *ndo, const u_char *p, u_int length, u_int, const u_char *)
 {
     if (ndo->ndo_vflag)
-        ND_PRINT("et1 ");
+        PRINT("et1 ");
     atalk_print(p, length);
     return 1;
 }
@@ -114,7 +114,7 @@ static int et_aarp(dissect_options *, const u_char *p, u_int length, u_int, cons
 
 static int et_ipx(dissect_options *, const u_char *p, u_int length, u_int, const u_char *)
 {
-    ND_PRINT("(NOV-ETHII) ");
+    PRINT("(NOV-ETHII) ");
     ipx_print(p, length);
     return 1;
 }
@@ -128,7 +128,7 @@ static int et_pppoe(dissect_options *, const u_char *p, u_int length, u_int, con
 static int et_ppp(dissect_options *, const u_char *p, u_int length, u_int, const u_char *)
 {
     if (length != 0) {
-        ND_PRINT(": ");
+        PRINT(": ");
         ppp_print(p, length);
     }
     return 1;
@@ -217,7 +217,7 @@ static int et_cfm(dissect_options *, const u_char *p, u_int length, u_int, const
 static int et_osi(dissect_options *, const u_char *p, u_int length, u_int caplen, const u_char *)
 {
     if (length < 1 || caplen < 1) {
-        ND_PRINT("|OSI");
+        PRINT("|OSI");
         return 1;
     }
     isoclns_print(p + 1, length - 1, caplen - 1);
@@ -267,7 +267,7 @@ static const struct {
 static int ethertype_dispatch(dissect_options *ndo, u_short ether_type, const u_char *p,
                               u_int length, u_int caplen, const u_char *ehdr)
 {
-    caplen = ND_CAPLEN_BOUND(p, caplen);
+    caplen = CAPTURED_LEN(p, caplen);
     for (const auto &e : ethertype_printers)
         if (e.type == ether_type)
             return e.f(ndo, p, length, caplen, ehdr);
@@ -284,19 +284,19 @@ int ethertype_print(dissect_options *ndo, u_short ether_type, const u_char *p, u
 
 void ether_hdr_print(dissect_options *ndo, const u_char *bp, u_int length)
 {
-    if (!ND_TTEST_LEN(bp, ETHER_HDRLEN)) {
-        ND_PRINT("[|ether]");
+    if (!CAPTURED(bp, ETHER_HDRLEN)) {
+        PRINT("[|ether]");
         return;
     }
-    u_int type = EXTRACT_BE_U_2(bp + 2 * ETHER_ADDR_LEN);
-    ND_PRINT("%s > %s", etheraddr_string(bp + ETHER_ADDR_LEN), etheraddr_string(bp));
+    u_int type = BE_U16(bp + 2 * ETHER_ADDR_LEN);
+    PRINT("%s > %s", etheraddr_string(bp + ETHER_ADDR_LEN), etheraddr_string(bp));
     if (type <= ETHERMTU)
-        ND_PRINT(", 802.3");
+        PRINT(", 802.3");
     else if (ndo->ndo_qflag)
-        ND_PRINT(", %s", tok2str(ethertype_values, "Unknown Ethertype (0x%04x)", type));
+        PRINT(", %s", tok2str(ethertype_values, "Unknown Ethertype (0x%04x)", type));
     else
-        ND_PRINT(", ethertype %s (0x%04x)", tok2str(ethertype_values, "Unknown", type), type);
-    ND_PRINT(", length %u: ", length);
+        PRINT(", ethertype %s (0x%04x)", tok2str(ethertype_values, "Unknown", type), type);
+    PRINT(", length %u: ", length);
 }
 
 static bool is_vlan_tpid(u_int type)
@@ -311,9 +311,9 @@ void ether_print(dissect_options *ndo, const u_char *p, u_int length, u_int capl
     const u_char *frame = p;
     const u_int frame_length = length;
 
-    caplen = ND_CAPLEN_BOUND(p, caplen);
+    caplen = CAPTURED_LEN(p, caplen);
     if (caplen < ETHER_HDRLEN || length < ETHER_HDRLEN) {
-        ND_PRINT("[|ether]");
+        PRINT("[|ether]");
         return;
     }
     if (ndo->ndo_eflag) {
@@ -321,7 +321,7 @@ void ether_print(dissect_options *ndo, const u_char *p, u_int length, u_int capl
             print_encap_header(ndo, encap_header_arg);
         ether_hdr_print(ndo, frame, frame_length);
     }
-    u_int type = EXTRACT_BE_U_2(p + 2 * ETHER_ADDR_LEN);
+    u_int type = BE_U16(p + 2 * ETHER_ADDR_LEN);
     p += ETHER_HDRLEN;
     length -= ETHER_HDRLEN;
     caplen -= ETHER_HDRLEN;
@@ -339,15 +339,15 @@ void ether_print(dissect_options *ndo, const u_char *p, u_int length, u_int capl
             break;
         }
         if (caplen < ETHER_VLAN_HDRLEN || length < ETHER_VLAN_HDRLEN) {
-            ND_PRINT("[|vlan]");
+            PRINT("[|vlan]");
             return;
         }
-        u_int tci = EXTRACT_BE_U_2(p);
-        type = EXTRACT_BE_U_2(p + 2);
+        u_int tci = BE_U16(p);
+        type = BE_U16(p + 2);
         if (ndo->ndo_eflag) {
-            ND_PRINT("vlan %u, p %u%s, ", tci & 0xfff, tci >> 13, (tci & 0x1000) ? ", CFI" : "");
+            PRINT("vlan %u, p %u%s, ", tci & 0xfff, tci >> 13, (tci & 0x1000) ? ", CFI" : "");
             if (type > ETHERMTU)
-                ND_PRINT("ethertype %s, ", tok2str(ethertype_values, "0x%04x", type));
+                PRINT("ethertype %s, ", tok2str(ethertype_values, "0x%04x", type));
         }
         p += ETHER_VLAN_HDRLEN;
         length -= ETHER_VLAN_HDRLEN;
@@ -362,7 +362,7 @@ void ether_print(dissect_options *ndo, const u_char *p, u_int length, u_int capl
         ether_hdr_print(ndo, frame, frame_length);
     }
     if (!ndo->ndo_suppress_default_print)
-        ND_DEFAULTPRINT(p, caplen);
+        DEFAULT_PRINT(p, caplen);
 }
 
 // ---- link-type entries ----------------------------------------------------
@@ -378,7 +378,7 @@ static u_int netanalyzer_common(dissect_options *ndo, const struct pcap_pkthdr *
                                 const u_char *p, u_int hdrlen, const char *marker)
 {
     if (h->len < hdrlen || h->caplen < hdrlen) {
-        ND_PRINT("%s", marker);
+        PRINT("%s", marker);
         return h->caplen;
     }
     ether_print(ndo, p + hdrlen, h->len - hdrlen, h->caplen - hdrlen, nullptr, nullptr);

@@ -5,34 +5,34 @@
 
 int parse_q922_addr(const u_char *p, u_int *dlci, u_int *addr_len, uint8_t *flags)
 {
-    if (!ND_TTEST_LEN(p, 2) || (EXTRACT_U_1(p) & FR_EA_BIT))
+    if (!CAPTURED(p, 2) || (U8(p) & FR_EA_BIT))
         return -1;
 
     *addr_len = 2;
-    *dlci = ((EXTRACT_U_1(p) & 0xfc) << 2) | ((EXTRACT_U_1(p + 1) & 0xf0) >> 4);
-    flags[0] = EXTRACT_U_1(p) & 0x02;      // C/R
-    flags[1] = EXTRACT_U_1(p + 1) & 0x0e;  // FECN, BECN, DE
+    *dlci = ((U8(p) & 0xfc) << 2) | ((U8(p + 1) & 0xf0) >> 4);
+    flags[0] = U8(p) & 0x02;      // C/R
+    flags[1] = U8(p + 1) & 0x0e;  // FECN, BECN, DE
     flags[2] = 0;
     flags[3] = 0;
-    if (EXTRACT_U_1(p + 1) & FR_EA_BIT)
+    if (U8(p + 1) & FR_EA_BIT)
         return 0;  // 2-byte address
 
     p += 2;
     (*addr_len)++;
-    if (!ND_TTEST_LEN(p, 1))
+    if (!CAPTURED(p, 1))
         return -1;
-    if ((EXTRACT_U_1(p) & FR_EA_BIT) == 0) {
+    if ((U8(p) & FR_EA_BIT) == 0) {
         // 4-byte address: 7 more DLCI bits here
-        *dlci = (*dlci << 7) | (EXTRACT_U_1(p) >> 1);
+        *dlci = (*dlci << 7) | (U8(p) >> 1);
         (*addr_len)++;
         p++;
-        if (!ND_TTEST_LEN(p, 1))
+        if (!CAPTURED(p, 1))
             return -1;
-        if ((EXTRACT_U_1(p) & FR_EA_BIT) == 0)
+        if ((U8(p) & FR_EA_BIT) == 0)
             return -1;  // no address is longer than 4 bytes
     }
-    flags[3] = EXTRACT_U_1(p) & 0x02;  // D/C
-    *dlci = (*dlci << 6) | (EXTRACT_U_1(p) >> 2);
+    flags[3] = U8(p) & 0x02;  // D/C
+    *dlci = (*dlci << 6) | (U8(p) >> 2);
     return 0;
 }
 

@@ -26,26 +26,26 @@ static const struct tok ipnet_values[] = {
 
 static void ipnet_hdr_print(dissect_options *ndo, const u_char *bp, u_int length)
 {
-    u_int family = EXTRACT_U_1(bp + IPH_FAMILY);
-    ND_PRINT("%d > %d", (int32_t)EXTRACT_HOST_U_4(bp + IPH_ZSRC), (int32_t)EXTRACT_HOST_U_4(bp + IPH_ZDST));
+    u_int family = U8(bp + IPH_FAMILY);
+    PRINT("%d > %d", (int32_t)HOST_U32(bp + IPH_ZSRC), (int32_t)HOST_U32(bp + IPH_ZDST));
     if (ndo->ndo_qflag)
-        ND_PRINT(", %s", tok2str(ipnet_values, "Unknown Ethertype (0x%04x)", (int)family));
+        PRINT(", %s", tok2str(ipnet_values, "Unknown Ethertype (0x%04x)", (int)family));
     else
-        ND_PRINT(", family %s (%d)", tok2str(ipnet_values, "Unknown", (int)family), (int)family);
-    ND_PRINT(", length %u: ", length);
+        PRINT(", family %s (%d)", tok2str(ipnet_values, "Unknown", (int)family), (int)family);
+    PRINT(", length %u: ", length);
 }
 
 static void ipnet_print(dissect_options *ndo, const u_char *p, u_int length, u_int caplen)
 {
-    caplen = ND_CAPLEN_BOUND(p, caplen);
+    caplen = CAPTURED_LEN(p, caplen);
     if (caplen < IPNET_HDRLEN || length < IPNET_HDRLEN) {
-        ND_PRINT("[|ipnet]");
+        PRINT("[|ipnet]");
         return;
     }
     if (ndo->ndo_eflag)
         ipnet_hdr_print(ndo, p, length);
 
-    u_int family = EXTRACT_U_1(p + IPH_FAMILY);
+    u_int family = U8(p + IPH_FAMILY);
     if (family == AF_INET) {
         ip_print(ndo, p + IPNET_HDRLEN, length - IPNET_HDRLEN);
     } else if (family == AF_INET6) {

@@ -100,23 +100,23 @@ static void llc_addrs_print(u_int dsap, u_int ssap, const u_char *esrc, const u_
     const char *dname = tok2str(llc_values, "Unknown DSAP 0x%02x", dsap);
     if (ssap == dsap) {
         if (esrc != nullptr && edst != nullptr)
-            ND_PRINT("%s > %s %s ", etheraddr_string(esrc), etheraddr_string(edst), dname);
+            PRINT("%s > %s %s ", etheraddr_string(esrc), etheraddr_string(edst), dname);
         else
-            ND_PRINT("%s ", dname);
+            PRINT("%s ", dname);
         return;
     }
     const char *sname = tok2str(llc_values, "Unknown SSAP 0x%02x", ssap);
     if (esrc != nullptr && edst != nullptr)
-        ND_PRINT("%s %s > %s %s ", etheraddr_string(esrc), sname, etheraddr_string(edst), dname);
+        PRINT("%s %s > %s %s ", etheraddr_string(esrc), sname, etheraddr_string(edst), dname);
     else
-        ND_PRINT("%s > %s ", sname, dname);
+        PRINT("%s > %s ", sname, dname);
 }
 
 // A short LLC header: reported with what was captured of it; the caller
 // then prints its own link header.
 static int llc_trunc(const u_char *p, u_int caplen)
 {
-    ND_PRINT("[|llc]");
+    PRINT("[|llc]");
     if (!gndo->ndo_suppress_default_print)
         default_print(p, caplen);
     return 0;
@@ -126,26 +126,26 @@ int llc_print(const u_char *p, u_int length, u_int caplen, const u_char *esrc,
               const u_char *edst, u_short *extracted_ethertype)
 {
     *extracted_ethertype = 0;
-    caplen = ND_CAPLEN_BOUND(p, caplen);
+    caplen = CAPTURED_LEN(p, caplen);
     if (caplen < 3 || length < 3)
         return llc_trunc(p, caplen);
 
-    u_int dsap_field = EXTRACT_U_1(p);
-    u_int ssap_field = EXTRACT_U_1(p + 1);
-    u_int control = EXTRACT_U_1(p + 2);
+    u_int dsap_field = U8(p);
+    u_int ssap_field = U8(p + 1);
+    u_int control = U8(p + 2);
     u_int hdrlen = 3;
     if ((control & LLC_U_FMT) != LLC_U_FMT) {
         // I and S frames have a 2-byte control field, low byte first.
         if (caplen < 4 || length < 4)
             return llc_trunc(p, caplen);
-        control |= EXTRACT_U_1(p + 3) << 8;
+        control |= U8(p + 3) << 8;
         hdrlen = 4;
     }
 
     if (dsap_field == LLCSAP_GLOBAL && ssap_field == LLCSAP_GLOBAL) {
         // Raw Novell 802.3: IPX right after the MAC header.
         if (gndo->ndo_eflag)
-            ND_PRINT("IPX 802.3: ");
+            PRINT("IPX 802.3: ");
         ipx_print(p, length);
         return 1;
     }
@@ -153,15 +153,15 @@ int llc_print(const u_char *p, u_int length, u_int caplen, const u_char *esrc,
     u_int dsap = dsap_field & ~LLC_IG;
     u_int ssap = ssap_field & ~LLC_GSAP;
     if (gndo->ndo_eflag) {
-        ND_PRINT("LLC, dsap %s (0x%02x) %s, ssap %s (0x%02x) %s",
+        PRINT("LLC, dsap %s (0x%02x) %s, ssap %s (0x%02x) %s",
                  tok2str(llc_values, "Unknown", dsap), dsap,
                  tok2str(llc_ig_flag_values, "Unknown", dsap_field & LLC_IG),
                  tok2str(llc_values, "Unknown", ssap), ssap,
                  tok2str(llc_flag_values, "Unknown", ssap_field & LLC_GSAP));
         if (hdrlen == 3)
-            ND_PRINT(", ctrl 0x%02x: ", control);
+            PRINT(", ctrl 0x%02x: ", control);
         else
-            ND_PRINT(", ctrl 0x%04x: ", control);
+            PRINT(", ctrl 0x%04x: ", control);
     }
 
     if (ssap == dsap) {
@@ -182,7 +182,7 @@ int llc_print(const u_char *p, u_int length, u_int caplen, const u_char *esrc,
         case LLCSAP_IPX:
             if (ui) {
                 if (gndo->ndo_eflag)
-                    ND_PRINT("IPX 802.2: ");
+                    PRINT("IPX 802.2: ");
                 ipx_print(p + 3, length - 3);
                 return 1;
             }
@@ -218,23 +218,23 @@ int llc_print(const u_char *p, u_int length, u_int caplen, const u_char *esrc,
 
     u_int cr = ssap_field & LLC_GSAP;
     if ((control & LLC_U_FMT) == LLC_U_FMT) {
-        ND_PRINT("Unnumbered, %s, Flags [%s], length %u",
+        PRINT("Unnumbered, %s, Flags [%s], length %u",
                  tok2str(llc_cmd_values, "%02x", control & ~LLC_U_POLL),
                  tok2str(llc_flag_values, "?", (control & LLC_U_POLL) | cr), length);
         // An XID frame in the basic format carries its class and window.
-        if ((control & ~LLC_U_POLL) == LLC_XID && ND_TTEST_LEN(p + 3, 1) &&
-            EXTRACT_U_1(p + 3) == LLC_XID_FI) {
-            if (ND_TTEST_LEN(p + 4, 2))
-                ND_PRINT(": %02x %02x", EXTRACT_U_1(p + 4), EXTRACT_U_1(p + 5));
+        if ((control & ~LLC_U_POLL) == LLC_XID && CAPTURED(p + 3, 1) &&
+            U8(p + 3) == LLC_XID_FI) {
+            if (CAPTURED(p + 4, 2))
+                PRINT(": %02x %02x", U8(p + 4), U8(p + 5));
             else
-                ND_PRINT(" [|llc]");
+                PRINT(" [|llc]");
         }
     } else if ((control & LLC_S_FMT) == LLC_S_FMT) {
-        ND_PRINT("Supervisory, %s, rcv seq %u, Flags [%s], length %u",
+        PRINT("Supervisory, %s, rcv seq %u, Flags [%s], length %u",
                  tok2str(llc_supervisory_values, "?", (control >> 2) & 0x03), control >> 9,
                  tok2str(llc_flag_values, "?", (control & LLC_IS_POLL) | cr), length);
     } else {
-        ND_PRINT("Information, send seq %u, rcv seq %u, Flags [%s], length %u",
+        PRINT("Information, send seq %u, rcv seq %u, Flags [%s], length %u",
                  (control >> 1) & 0x7f, control >> 9,
                  tok2str(llc_flag_values, "?", (control & LLC_IS_POLL) | cr), length);
     }
@@ -270,21 +270,21 @@ static int snap_bridged_print(u_int pid, const u_char *p, u_int length, u_int ca
     default:
         return 0;
     }
-    ND_PRINT("[|snap]");
+    PRINT("[|snap]");
     return 1;
 }
 
 int snap_print(const u_char *p, u_int length, u_int caplen, u_int bridge_pad)
 {
-    caplen = ND_CAPLEN_BOUND(p, caplen);
+    caplen = CAPTURED_LEN(p, caplen);
     if (caplen < SNAP_HDRLEN || length < SNAP_HDRLEN) {
-        ND_PRINT("[|snap]");
+        PRINT("[|snap]");
         return 1;
     }
-    uint32_t oui = EXTRACT_BE_U_3(p);
-    u_int pid = EXTRACT_BE_U_2(p + 3);
+    uint32_t oui = BE_U24(p);
+    u_int pid = BE_U16(p + 3);
     if (gndo->ndo_eflag)
-        ND_PRINT("oui %s (0x%06x), %s %s (0x%04x): ", tok2str(oui_values, "Unknown", (int)oui),
+        PRINT("oui %s (0x%06x), %s %s (0x%04x): ", tok2str(oui_values, "Unknown", (int)oui),
                  oui, oui == OUI_ENCAP_ETHER ? "ethertype" : "pid",
                  tok2str(oui_to_tok(oui), "Unknown", (int)pid), pid);
     p += SNAP_HDRLEN;

@@ -25,18 +25,18 @@ void mpls_print(const u_char *bp, u_int length)
     const u_char *p = bp;
     uint32_t entry;
 
-    ND_PRINT("MPLS");
+    PRINT("MPLS");
     // Each entry is 4 captured bytes, so the stack ends with the capture.
     do {
-        ND_TCHECK_LEN(p, MPLS_ENTRY_LEN);
-        entry = EXTRACT_BE_U_4(p);
-        ND_PRINT("%s(label %u", (ndo->ndo_vflag && p != bp) ? "\n\t" : " ", MPLS_LABEL(entry));
+        NEED(p, MPLS_ENTRY_LEN);
+        entry = BE_U32(p);
+        PRINT("%s(label %u", (ndo->ndo_vflag && p != bp) ? "\n\t" : " ", MPLS_LABEL(entry));
         if (ndo->ndo_vflag && MPLS_LABEL(entry) < sizeof(mpls_labelname) / sizeof(mpls_labelname[0]))
-            ND_PRINT(" (%s)", mpls_labelname[MPLS_LABEL(entry)]);
-        ND_PRINT(", exp %u", MPLS_EXP(entry));
+            PRINT(" (%s)", mpls_labelname[MPLS_LABEL(entry)]);
+        PRINT(", exp %u", MPLS_EXP(entry));
         if (MPLS_STACK(entry))
-            ND_PRINT(", [S]");
-        ND_PRINT(", ttl %u)", MPLS_TTL(entry));
+            PRINT(", [S]");
+        PRINT(", ttl %u)", MPLS_TTL(entry));
         p += MPLS_ENTRY_LEN;
     } while (!MPLS_STACK(entry));
 
@@ -57,12 +57,12 @@ void mpls_print(const u_char *bp, u_int length)
             // Guess by the first byte of the payload.
             if (len == 0)
                 return;  // nothing under the stack
-            if (!ND_TTEST_LEN(p, 1)) {
-                ND_PRINT(" [|MPLS]");
+            if (!CAPTURED(p, 1)) {
+                PRINT(" [|MPLS]");
                 return;
             }
             {
-                u_int first = EXTRACT_U_1(p);
+                u_int first = U8(p);
                 if (first >= 0x45 && first <= 0x4f)
                     pt = PT_IPV4;
                 else if (first >= 0x60 && first <= 0x6f)
@@ -74,10 +74,10 @@ void mpls_print(const u_char *bp, u_int length)
         }
         if (pt == PT_UNKNOWN) {
             if (!ndo->ndo_suppress_default_print)
-                default_print(p, ND_CAPLEN_BOUND(p, len));
+                default_print(p, CAPTURED_LEN(p, len));
             return;
         }
-        ND_PRINT("%s", ndo->ndo_vflag ? "\n\t" : " ");
+        PRINT("%s", ndo->ndo_vflag ? "\n\t" : " ");
         switch (pt) {
         case PT_IPV4:
             ip_print(ndo, p, len);
@@ -86,12 +86,12 @@ void mpls_print(const u_char *bp, u_int length)
             ip6_print(ndo, p, len);
             break;
         default:
-            isoclns_print(p, len, ND_CAPLEN_BOUND(p, len));
+            isoclns_print(p, len, CAPTURED_LEN(p, len));
             break;
         }
     }
     return;
 
 trunc:
-    ND_PRINT("[|MPLS]");
+    PRINT("[|MPLS]");
 }

@@ -22,28 +22,28 @@ static const struct tok nflog_values[] = {
 
 static void nflog_hdr_print(dissect_options *ndo, const u_char *bp, u_int length)
 {
-    u_int family = EXTRACT_U_1(bp + NFLOG_FAMILY);
-    ND_PRINT("version %d, resource ID %d", EXTRACT_U_1(bp + NFLOG_VERSION),
-             EXTRACT_BE_U_2(bp + NFLOG_RID));
+    u_int family = U8(bp + NFLOG_FAMILY);
+    PRINT("version %d, resource ID %d", U8(bp + NFLOG_VERSION),
+             BE_U16(bp + NFLOG_RID));
     if (ndo->ndo_qflag)
-        ND_PRINT(", %s", tok2str(nflog_values, "Unknown NFLOG (0x%02x)", (int)family));
+        PRINT(", %s", tok2str(nflog_values, "Unknown NFLOG (0x%02x)", (int)family));
     else
-        ND_PRINT(", family %s (%d)", tok2str(nflog_values, "Unknown", (int)family), (int)family);
-    ND_PRINT(", length %u: ", length);
+        PRINT(", family %s (%d)", tok2str(nflog_values, "Unknown", (int)family), (int)family);
+    PRINT(", length %u: ", length);
 }
 
 u_int nflog_if_print(dissect_options *ndo, const struct pcap_pkthdr *h, const u_char *p)
 {
     u_int length = h->len;
-    u_int caplen = ND_CAPLEN_BOUND(p, h->caplen);
+    u_int caplen = CAPTURED_LEN(p, h->caplen);
 
     if (caplen < NFLOG_HDRLEN || length < NFLOG_HDRLEN) {
-        ND_PRINT("[|nflog]");
+        PRINT("[|nflog]");
         return NFLOG_HDRLEN;
     }
-    u_int version = EXTRACT_U_1(p + NFLOG_VERSION);
+    u_int version = U8(p + NFLOG_VERSION);
     if (version != 0) {
-        ND_PRINT("version %u (unknown)", version);
+        PRINT("version %u (unknown)", version);
         return NFLOG_HDRLEN;
     }
     if (ndo->ndo_eflag)
@@ -61,11 +61,11 @@ u_int nflog_if_print(dissect_options *ndo, const struct pcap_pkthdr *h, const u_
         if (length < NFLOG_TLV_HDRLEN)
             return hdrlen;
         if (caplen < NFLOG_TLV_HDRLEN) {
-            ND_PRINT("[|nflog]");
+            PRINT("[|nflog]");
             return hdrlen;
         }
-        u_int tlv_length = EXTRACT_HOST_U_2(tlv);
-        u_int tlv_type = EXTRACT_HOST_U_2(tlv + 2);
+        u_int tlv_length = HOST_U16(tlv);
+        u_int tlv_type = HOST_U16(tlv + 2);
         u_int size = (tlv_length + 3u) & ~3u;
         hdrlen = (uint16_t)(hdrlen + size);
         if (length < size || size == 0)
@@ -76,7 +76,7 @@ u_int nflog_if_print(dissect_options *ndo, const struct pcap_pkthdr *h, const u_
         if (length < NFLOG_TLV_HDRLEN)
             return hdrlen;
         if (caplen < size + NFLOG_TLV_HDRLEN) {  // the next TLV's header is not captured
-            ND_PRINT("[|nflog]");
+            PRINT("[|nflog]");
             return hdrlen;
         }
         tlv += size;
@@ -84,7 +84,7 @@ u_int nflog_if_print(dissect_options *ndo, const struct pcap_pkthdr *h, const u_
     }
 
     // At the payload TLV: length and caplen are at least 4 here.
-    u_int family = EXTRACT_U_1(p + NFLOG_FAMILY);
+    u_int family = U8(p + NFLOG_FAMILY);
     const u_char *value = tlv + NFLOG_TLV_HDRLEN;
     if (family == AF_INET) {
         ip_print(ndo, value, length - NFLOG_TLV_HDRLEN);

@@ -8,25 +8,25 @@
 static void null_hdr_print(u_int family, u_int length)
 {
     if (gndo->ndo_qflag)
-        ND_PRINT("%s", tok2str(bsd_af_values, "Unknown AF %u", (int)family));
+        PRINT("%s", tok2str(bsd_af_values, "Unknown AF %u", (int)family));
     else
-        ND_PRINT("AF %s (%u)", tok2str(bsd_af_values, "Unknown", (int)family), family);
-    ND_PRINT(", length %u: ", length);
+        PRINT("AF %s (%u)", tok2str(bsd_af_values, "Unknown", (int)family), family);
+    PRINT(", length %u: ", length);
 }
 
 u_int null_if_print(const struct pcap_pkthdr *h, const u_char *p)
 {
     dissect_options *ndo = gndo;
     u_int length = h->len;
-    u_int caplen = ND_CAPLEN_BOUND(p, h->caplen);
+    u_int caplen = CAPTURED_LEN(p, h->caplen);
 
     if (caplen < NULL_HDRLEN || length < NULL_HDRLEN) {
-        ND_PRINT("[|null]");
+        PRINT("[|null]");
         return NULL_HDRLEN;
     }
     // The family is written in the capturing machine's byte order: a value
     // that does not fit in 16 bits came from a machine of the other order.
-    uint32_t family = EXTRACT_HOST_U_4(p);
+    uint32_t family = HOST_U32(p);
     if (family > 0xffff)
         family = __builtin_bswap32(family);
 

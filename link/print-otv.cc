@@ -14,20 +14,20 @@ void otv_print(const u_char *bp, u_int len)
 {
     dissect_options *ndo = gndo;
 
-    if (len < OTV_HDR_LEN || !ND_TTEST_LEN(bp, OTV_HDR_LEN)) {
-        ND_PRINT("[|OTV]");
+    if (len < OTV_HDR_LEN || !CAPTURED(bp, OTV_HDR_LEN)) {
+        PRINT("[|OTV]");
         return;
     }
-    u_int flags = EXTRACT_U_1(bp);
-    ND_PRINT("OTV, ");
-    ND_PRINT("flags [%s] ", (flags & OTV_FLAG_I) ? "I" : ".");
-    ND_PRINT("(0x%02x), ", flags);
-    ND_PRINT("overlay %u, ", EXTRACT_BE_U_3(bp + 1));
-    ND_PRINT("instance %u\n", EXTRACT_BE_U_3(bp + 4));
+    u_int flags = U8(bp);
+    PRINT("OTV, ");
+    PRINT("flags [%s] ", (flags & OTV_FLAG_I) ? "I" : ".");
+    PRINT("(0x%02x), ", flags);
+    PRINT("overlay %u, ", BE_U24(bp + 1));
+    PRINT("instance %u\n", BE_U24(bp + 4));
 
     const u_char *frame = bp + OTV_HDR_LEN;
     len -= OTV_HDR_LEN;
-    u_int caplen = ND_CAPLEN_BOUND(frame, len);
+    u_int caplen = CAPTURED_LEN(frame, len);
     if (otv_nesting >= OTV_MAX_NESTING) {
         if (!ndo->ndo_suppress_default_print)
             default_print(frame, caplen);

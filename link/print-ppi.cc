@@ -13,30 +13,30 @@ static int ppi_nesting;
 
 static void ppi_header_print(dissect_options *ndo, const u_char *bp, u_int length)
 {
-    u_int version = EXTRACT_U_1(bp);
-    u_int len = EXTRACT_LE_U_2(bp + 2);
-    int dlt = (int)EXTRACT_LE_U_4(bp + 4);
+    u_int version = U8(bp);
+    u_int len = LE_U16(bp + 2);
+    int dlt = (int)LE_U32(bp + 4);
     const char *name = pcap_datalink_val_to_name(dlt);
     if (name == nullptr)
         name = "Unknown";
     if (ndo->ndo_qflag)
-        ND_PRINT(", %s", name);
+        PRINT(", %s", name);
     else
-        ND_PRINT(", V.%d DLT %s (%d) len %d", (int)version, name, dlt, (int)len);
-    ND_PRINT(", length %u: ", length);
+        PRINT(", V.%d DLT %s (%d) len %d", (int)version, name, dlt, (int)len);
+    PRINT(", length %u: ", length);
 }
 
 static void ppi_print(dissect_options *ndo, const struct pcap_pkthdr *h, const u_char *p)
 {
     u_int length = h->len;
-    u_int caplen = ND_CAPLEN_BOUND(p, h->caplen);
+    u_int caplen = CAPTURED_LEN(p, h->caplen);
 
     if (caplen < PPI_HDRLEN || length < PPI_HDRLEN) {
-        ND_PRINT("[|ppi]");
+        PRINT("[|ppi]");
         return;
     }
-    u_int len = EXTRACT_LE_U_2(p + 2);
-    int dlt = (int)EXTRACT_LE_U_4(p + 4);
+    u_int len = LE_U16(p + 2);
+    int dlt = (int)LE_U32(p + 4);
 
     if (ndo->ndo_eflag)
         ppi_header_print(ndo, p, length);
@@ -44,7 +44,7 @@ static void ppi_print(dissect_options *ndo, const struct pcap_pkthdr *h, const u
     // The header length must cover the fixed header and lie within the
     // packet, or the wrapped packet would start outside it.
     if (len < PPI_HDRLEN || len > caplen || len > length) {
-        ND_PRINT("[|ppi]");
+        PRINT("[|ppi]");
         return;
     }
 

@@ -5,7 +5,7 @@
 u_int raw_if_print(const struct pcap_pkthdr *h, const u_char *p)
 {
     if (gndo->ndo_eflag)
-        ND_PRINT("ip: ");
+        PRINT("ip: ");
     ipN_print(p, h->len);
     return 0;
 }

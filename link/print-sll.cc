@@ -21,31 +21,31 @@ static const struct tok sll_pkttype_values[] = {
 
 static void sll_print(const u_char *sllp, u_int length)
 {
-    ND_PRINT("%3s ", tok2str(sll_pkttype_values, "?", EXTRACT_BE_U_2(sllp + SLL_PKTTYPE)));
-    if (EXTRACT_BE_U_2(sllp + SLL_HALEN) == 6)
-        ND_PRINT("%s ", etheraddr_string(sllp + SLL_ADDR));
+    PRINT("%3s ", tok2str(sll_pkttype_values, "?", BE_U16(sllp + SLL_PKTTYPE)));
+    if (BE_U16(sllp + SLL_HALEN) == 6)
+        PRINT("%s ", etheraddr_string(sllp + SLL_ADDR));
     if (!gndo->ndo_qflag) {
-        u_int proto = EXTRACT_BE_U_2(sllp + SLL_PROTOCOL);
+        u_int proto = BE_U16(sllp + SLL_PROTOCOL);
         if (proto > 1500)
-            ND_PRINT("ethertype %s (0x%04x)", tok2str(ethertype_values, "Unknown", (int)proto), proto);
+            PRINT("ethertype %s (0x%04x)", tok2str(ethertype_values, "Unknown", (int)proto), proto);
         else if (proto == LINUX_SLL_P_802_3)
-            ND_PRINT("802.3");
+            PRINT("802.3");
         else if (proto == LINUX_SLL_P_802_2)
-            ND_PRINT("802.2");
+            PRINT("802.2");
         else
-            ND_PRINT("ethertype Unknown (0x%04x)", proto);
+            PRINT("ethertype Unknown (0x%04x)", proto);
     }
-    ND_PRINT(", length %u: ", length);
+    PRINT(", length %u: ", length);
 }
 
 u_int sll_if_print(const struct pcap_pkthdr *h, const u_char *p)
 {
     dissect_options *ndo = gndo;
     u_int length = h->len;
-    u_int caplen = ND_CAPLEN_BOUND(p, h->caplen);
+    u_int caplen = CAPTURED_LEN(p, h->caplen);
 
     if (caplen < SLL_HDR_LEN || length < SLL_HDR_LEN) {
-        ND_PRINT("[|sll]");
+        PRINT("[|sll]");
         return caplen;
     }
     const u_char *sllp = p;
@@ -55,23 +55,23 @@ u_int sll_if_print(const struct pcap_pkthdr *h, const u_char *p)
     p += SLL_HDR_LEN;
     length -= SLL_HDR_LEN;
     caplen -= SLL_HDR_LEN;
-    u_int ether_type = EXTRACT_BE_U_2(sllp + SLL_PROTOCOL);
+    u_int ether_type = BE_U16(sllp + SLL_PROTOCOL);
 
     // Each tag consumes captured bytes, so the walk ends with the capture.
     for (;;) {
         if (ether_type == ETHERTYPE_8021Q) {
             if (caplen < VLAN_TAG_LEN || length < VLAN_TAG_LEN) {
-                ND_PRINT("[|vlan]");
+                PRINT("[|vlan]");
                 return SLL_HDR_LEN;
             }
-            u_int tci = EXTRACT_BE_U_2(p);
+            u_int tci = BE_U16(p);
             if (ndo->ndo_eflag)
-                ND_PRINT("vlan %u, p %u%s, ", tci & 0xfff, tci >> 13, (tci & 0x1000) ? ", CFI" : "");
-            ether_type = EXTRACT_BE_U_2(p + 2);
+                PRINT("vlan %u, p %u%s, ", tci & 0xfff, tci >> 13, (tci & 0x1000) ? ", CFI" : "");
+            ether_type = BE_U16(p + 2);
             if (ether_type <= 1500)
                 ether_type = LINUX_SLL_P_802_2;
             if (!ndo->ndo_qflag)
-                ND_PRINT("ethertype %s, ", tok2str(ethertype_values, "Unknown", (int)ether_type));
+                PRINT("ethertype %s, ", tok2str(ethertype_values, "Unknown", (int)ether_type));
             p += VLAN_TAG_LEN;
             length -= VLAN_TAG_LEN;
             caplen -= VLAN_TAG_LEN;

@@ -7,32 +7,32 @@
 
 static void symantec_hdr_print(dissect_options *ndo, const u_char *bp, u_int length)
 {
-    u_int etype = EXTRACT_BE_U_2(bp + SYMANTEC_ETHER_TYPE);
+    u_int etype = BE_U16(bp + SYMANTEC_ETHER_TYPE);
     if (etype > 1500) {
         if (ndo->ndo_qflag)
-            ND_PRINT("%s", tok2str(ethertype_values, "Unknown Ethertype (0x%04x)", (int)etype));
+            PRINT("%s", tok2str(ethertype_values, "Unknown Ethertype (0x%04x)", (int)etype));
         else
-            ND_PRINT("ethertype %s (0x%04x)", tok2str(ethertype_values, "Unknown", (int)etype), etype);
+            PRINT("ethertype %s (0x%04x)", tok2str(ethertype_values, "Unknown", (int)etype), etype);
     } else {
-        ND_PRINT("invalid ethertype %u", etype);
+        PRINT("invalid ethertype %u", etype);
     }
-    ND_PRINT(", length %u: ", length);
+    PRINT(", length %u: ", length);
 }
 
 u_int symantec_if_print(const struct pcap_pkthdr *h, const u_char *p)
 {
     dissect_options *ndo = gndo;
     u_int length = h->len;
-    u_int caplen = ND_CAPLEN_BOUND(p, h->caplen);
+    u_int caplen = CAPTURED_LEN(p, h->caplen);
 
     if (caplen < SYMANTEC_HDRLEN || length < SYMANTEC_HDRLEN) {
-        ND_PRINT("[|symantec]");
+        PRINT("[|symantec]");
         return caplen;
     }
     if (ndo->ndo_eflag)
         symantec_hdr_print(ndo, p, length);
 
-    u_int etype = EXTRACT_BE_U_2(p + SYMANTEC_ETHER_TYPE);
+    u_int etype = BE_U16(p + SYMANTEC_ETHER_TYPE);
     const u_char *bp = p + SYMANTEC_HDRLEN;
     length -= SYMANTEC_HDRLEN;
     caplen -= SYMANTEC_HDRLEN;

@@ -13,20 +13,20 @@ void vxlan_print(const u_char *bp, u_int len)
 {
     dissect_options *ndo = gndo;
 
-    if (len < VXLAN_HDR_LEN || !ND_TTEST_LEN(bp, VXLAN_HDR_LEN)) {
-        ND_PRINT("[|VXLAN]");
+    if (len < VXLAN_HDR_LEN || !CAPTURED(bp, VXLAN_HDR_LEN)) {
+        PRINT("[|VXLAN]");
         return;
     }
-    u_int flags = EXTRACT_U_1(bp);
-    u_int vni = EXTRACT_BE_U_3(bp + 4);
-    ND_PRINT("VXLAN, ");
-    ND_PRINT("flags [%s] ", (flags & VXLAN_FLAG_I) ? "I" : ".");
-    ND_PRINT("(0x%02x), ", flags);
-    ND_PRINT("vni %u\n", vni);
+    u_int flags = U8(bp);
+    u_int vni = BE_U24(bp + 4);
+    PRINT("VXLAN, ");
+    PRINT("flags [%s] ", (flags & VXLAN_FLAG_I) ? "I" : ".");
+    PRINT("(0x%02x), ", flags);
+    PRINT("vni %u\n", vni);
 
     const u_char *frame = bp + VXLAN_HDR_LEN;
     len -= VXLAN_HDR_LEN;
-    u_int caplen = ND_CAPLEN_BOUND(frame, len);
+    u_int caplen = CAPTURED_LEN(frame, len);
     if (vxlan_nesting >= VXLAN_MAX_NESTING) {
         if (!ndo->ndo_suppress_default_print)
             default_print(frame, caplen);

@@ -147,8 +147,8 @@ const u_char *ip6(const char *text, u_char *buf)
 TEST(Names, IntoaDottedQuad)
 {
     u_char a[4];
-    EXPECT_EQ(str(intoa(EXTRACT_IPV4_NETORDER(ip4("10.0.0.1", a)))), "10.0.0.1");
-    EXPECT_EQ(str(intoa(EXTRACT_IPV4_NETORDER(ip4("255.255.255.255", a)))), "255.255.255.255");
+    EXPECT_EQ(str(intoa(IPV4_NETORDER(ip4("10.0.0.1", a)))), "10.0.0.1");
+    EXPECT_EQ(str(intoa(IPV4_NETORDER(ip4("255.255.255.255", a)))), "255.255.255.255");
     EXPECT_EQ(str(intoa(0)), "0.0.0.0");
 }
 
@@ -623,7 +623,7 @@ TEST(NamesSandbox, LocalNetworkOnlyWithF)
     SANDBOX_OR_SKIP();
     set_flags(0, 0, 1);
     u_char net[4], mask[4];
-    init_addrtoname(EXTRACT_IPV4_NETORDER(ip4("10.1.0.0", net)), EXTRACT_IPV4_NETORDER(ip4("255.255.0.0", mask)));
+    init_addrtoname(IPV4_NETORDER(ip4("10.1.0.0", net)), IPV4_NETORDER(ip4("255.255.0.0", mask)));
     u_char a[4], c[16];
     EXPECT_EQ(str(ipaddr_string(ip4("10.1.2.6", a))), "delta.example.test");
     // Named in the database, but outside the local network: not asked for.
@@ -637,7 +637,7 @@ TEST(NamesSandbox, LocalNetIgnoredWithoutF)
     SANDBOX_OR_SKIP();
     set_flags(0, 0, 0);
     u_char net[4], mask[4];
-    init_addrtoname(EXTRACT_IPV4_NETORDER(ip4("10.1.0.0", net)), EXTRACT_IPV4_NETORDER(ip4("255.255.0.0", mask)));
+    init_addrtoname(IPV4_NETORDER(ip4("10.1.0.0", net)), IPV4_NETORDER(ip4("255.255.0.0", mask)));
     u_char a[4];
     EXPECT_EQ(str(ipaddr_string(ip4("10.2.0.2", a))), "faraway.example.test");
 }
