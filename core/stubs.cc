@@ -123,7 +123,6 @@ void cnfp_print(const u_char *, const u_char *) {}
 void telnet_print(const u_char *, u_int) {}
 void beep_print(const u_char *, u_int) {}
 void pptp_print(const u_char *) {}
-void openflow_print(const u_char *, const u_int) {}
 void zmtp1_print(const u_char *, u_int) {}
 void sunrpcrequest_print(const u_char *, u_int, const u_char *) {}
 void nfsreq_print(const u_char *, u_int, const u_char *) {}

@@ -348,7 +348,7 @@ static const tcp_port_row tcp_ports[] = {
     {1, {139}, 0, [](const tcp_ctx *c) { nbt_tcp_print(c->payload, (int)c->length); }},
     {1, {445}, 0, [](const tcp_ctx *c) { smb_tcp_print(c->payload, (int)c->length); }},
     {1, {10288}, 0, [](const tcp_ctx *c) { beep_print(c->payload, c->length); }},
-    {1, {6633}, 0, [](const tcp_ctx *c) { openflow_print(c->payload, c->length); }},
+    {2, {6633, 6653}, 0, [](const tcp_ctx *c) { openflow_print(c->payload, c->length); }},
     {2, {53, 5353}, 2, tcp_dns},
     {1, {639}, 0, [](const tcp_ctx *c) { msdp_print(c->payload, c->length); }},
     {1, {323}, 0, [](const tcp_ctx *c) { rpki_rtr_print(c->payload, c->length); }},
