@@ -227,6 +227,7 @@ void telnet_print(const u_char *sp, u_int length);
 void beep_print(const u_char *bp, u_int length);
 void pptp_print(const u_char *dat);
 void openflow_print(const u_char *cp, const u_int len);
+void forces_print(const u_char *pptr, u_int len);
 void zmtp1_print(const u_char *cp, u_int len);
 // rpc
 void sunrpcrequest_print(const u_char *bp, u_int length, const u_char *bp2);
