@@ -18,7 +18,6 @@ u_int atm_if_print(const struct pcap_pkthdr *, const u_char *) { return 0; }
 u_int chdlc_if_print(const struct pcap_pkthdr *, const u_char *) { return 0; }
 u_int ppp_hdlc_if_print(const struct pcap_pkthdr *, const u_char *) { return 0; }
 u_int pppoe_if_print(const struct pcap_pkthdr *, const u_char *) { return 0; }
-u_int ieee802_11_if_print(const struct pcap_pkthdr *, const u_char *) { return 0; }
 u_int ltalk_if_print(const struct pcap_pkthdr *, const u_char *) { return 0; }
 u_int fr_if_print(const struct pcap_pkthdr *, const u_char *) { return 0; }
 u_int sunatm_if_print(const struct pcap_pkthdr *, const u_char *) { return 0; }
