@@ -4,7 +4,6 @@
 #include "interface.h"
 
 // clang-format off
-u_int ieee802_15_4_if_print(dissect_options *, const struct pcap_pkthdr *, const u_char *) { return 0; }
 u_int arcnet_if_print(const struct pcap_pkthdr *, const u_char *) { return 0; }
 u_int arcnet_linux_if_print(const struct pcap_pkthdr *, const u_char *) { return 0; }
 u_int token_if_print(const struct pcap_pkthdr *, const u_char *) { return 0; }
@@ -18,15 +17,11 @@ u_int atm_if_print(const struct pcap_pkthdr *, const u_char *) { return 0; }
 u_int chdlc_if_print(const struct pcap_pkthdr *, const u_char *) { return 0; }
 u_int ppp_hdlc_if_print(const struct pcap_pkthdr *, const u_char *) { return 0; }
 u_int pppoe_if_print(const struct pcap_pkthdr *, const u_char *) { return 0; }
-u_int ieee802_11_if_print(const struct pcap_pkthdr *, const u_char *) { return 0; }
 u_int ltalk_if_print(const struct pcap_pkthdr *, const u_char *) { return 0; }
 u_int fr_if_print(const struct pcap_pkthdr *, const u_char *) { return 0; }
 u_int sunatm_if_print(const struct pcap_pkthdr *, const u_char *) { return 0; }
 u_int ipfc_if_print(const struct pcap_pkthdr *, const u_char *) { return 0; }
-u_int prism_if_print(const struct pcap_pkthdr *, const u_char *) { return 0; }
-u_int ieee802_11_radio_if_print(const struct pcap_pkthdr *, const u_char *) { return 0; }
 u_int ap1394_if_print(const struct pcap_pkthdr *, const u_char *) { return 0; }
-u_int ieee802_11_radio_avs_if_print(const struct pcap_pkthdr *, const u_char *) { return 0; }
 u_int juniper_atm1_print(const struct pcap_pkthdr *, const u_char *) { return 0; }
 u_int juniper_atm2_print(const struct pcap_pkthdr *, const u_char *) { return 0; }
 u_int juniper_mfr_print(const struct pcap_pkthdr *, const u_char *) { return 0; }
