@@ -10,13 +10,9 @@ u_int token_if_print(const struct pcap_pkthdr *, const u_char *) { return 0; }
 u_int cip_if_print(const struct pcap_pkthdr *, const u_char *) { return 0; }
 u_int sl_if_print(const struct pcap_pkthdr *, const u_char *) { return 0; }
 u_int sl_bsdos_if_print(const struct pcap_pkthdr *, const u_char *) { return 0; }
-u_int ppp_if_print(const struct pcap_pkthdr *, const u_char *) { return 0; }
-u_int ppp_bsdos_if_print(const struct pcap_pkthdr *, const u_char *) { return 0; }
 u_int fddi_if_print(const struct pcap_pkthdr *, const u_char *) { return 0; }
 u_int atm_if_print(const struct pcap_pkthdr *, const u_char *) { return 0; }
 u_int chdlc_if_print(const struct pcap_pkthdr *, const u_char *) { return 0; }
-u_int ppp_hdlc_if_print(const struct pcap_pkthdr *, const u_char *) { return 0; }
-u_int pppoe_if_print(const struct pcap_pkthdr *, const u_char *) { return 0; }
 u_int ltalk_if_print(const struct pcap_pkthdr *, const u_char *) { return 0; }
 u_int fr_if_print(const struct pcap_pkthdr *, const u_char *) { return 0; }
 u_int sunatm_if_print(const struct pcap_pkthdr *, const u_char *) { return 0; }
@@ -44,8 +40,6 @@ void atalk_print(const u_char *bp, u_int length) {}
 void aarp_print(const u_char *, u_int) {}
 void decnet_print(const u_char *, u_int, u_int) {}
 void tipc_print(dissect_options *, const u_char *, u_int, u_int) {}
-u_int ppp_print(const u_char *, u_int) { return 0; }
-u_int pppoe_print(const u_char *, u_int) { return 0; }
 u_int token_print(const u_char *, u_int, u_int) { return 0; }
 void fddi_print(const u_char *, u_int, u_int) {}
 void stp_print(const u_char *, u_int) {}
