@@ -118,7 +118,6 @@ void nfsreq_print(const u_char *, u_int, const u_char *) {}
 void nfsreq_print_noaddr(const u_char *, u_int, const u_char *) {}
 void nfsreply_print(const u_char *, u_int, const u_char *) {}
 void nfsreply_print_noaddr(const u_char *, u_int, const u_char *) {}
-void rx_print(const u_char *, int, int, int, const u_char *) {}
 void nbt_tcp_print(const u_char *, int) {}
 void smb_tcp_print(const u_char *, int) {}
 void nbt_udp137_print(const u_char *, int) {}
