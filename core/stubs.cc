@@ -91,20 +91,14 @@ void lmp_print(const u_char *, u_int) {}
 void msdp_print(const unsigned char *, u_int) {}
 void rpki_rtr_print(const u_char *, u_int) {}
 void bgp_print(const u_char *, int) {}
-void timed_print(const u_char *) {}
 void tftp_print(const u_char *, u_int) {}
-void bootp_print(const u_char *, u_int) {}
 void isakmp_print(dissect_options *, const u_char *, u_int, const u_char *) {}
 void isakmp_rfc3948_print(dissect_options *, const u_char *, u_int, const u_char *) {}
 void snmp_print(const u_char *, u_int) {}
-void ntp_print(const u_char *, u_int) {}
 void krb_print(const u_char *) {}
 void l2tp_print(const u_char *, u_int) {}
 void zephyr_print(const u_char *, int) {}
-void dhcp6_print(const u_char *, u_int) {}
 void plume_print(const void *, u_int) {}
-void radius_print(const u_char *, u_int) {}
-void lwres_print(const u_char *, u_int) {}
 void sflow_print(const u_char *, u_int) {}
 void sip_print(const u_char *, u_int) {}
 void syslog_print(const u_char *, u_int) {}
