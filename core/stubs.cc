@@ -57,7 +57,6 @@ void msnlb_print(dissect_options *, const u_char *) {}
 void geonet_print(dissect_options *, const u_char *, const u_char *, u_int) {}
 void calm_fast_print(dissect_options *, const u_char *, const u_char *, u_int) {}
 void netbeui_print(u_short, const u_char *, int) {}
-void icmp6_print(dissect_options *, const u_char *, u_int, const u_char *, int) {}
 void igmp_print(const u_char *, u_int) {}
 void dccp_print(const u_char *, const u_char *, u_int) {}
 void sctp_print(const u_char *, const u_char *, u_int) {}
