@@ -42,8 +42,6 @@ void decnet_print(const u_char *, u_int, u_int) {}
 void tipc_print(dissect_options *, const u_char *, u_int, u_int) {}
 u_int token_print(const u_char *, u_int, u_int) { return 0; }
 void fddi_print(const u_char *, u_int, u_int) {}
-void stp_print(const u_char *, u_int) {}
-void lldp_print(const u_char *, u_int) {}
 void cfm_print(const u_char *, u_int) {}
 void slow_print(const u_char *, u_int) {}
 void mpcp_print(const u_char *, u_int) {}
