@@ -276,7 +276,7 @@ static int tcp_verify_signature(const struct ip *ip, const struct tcphdr *tp, co
 
 static void print_tcp_rst_data(const u_char *sp, u_int length)
 {
-    PRINT(CAPTURED(sp, length) ? " [RST" : " [!RST");
+    PRINT("%s", CAPTURED(sp, length) ? " [RST" : " [!RST");
     if (length > MAX_RST_DATA_LEN) {
         length = MAX_RST_DATA_LEN;
         PRINT("+");
