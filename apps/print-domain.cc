@@ -230,7 +230,7 @@ static const u_char *ns_qprint(const u_char *cp, const u_char *bp, int is_mdns)
     if (qclass != C_IN)
         PRINT(" %s", tok2str(ns_class2str, "(Class %d)", (int)qclass));
     if (is_mdns)
-        PRINT(i & C_QU ? " (QU)" : " (QM)");
+        PRINT("%s", i & C_QU ? " (QU)" : " (QM)");
     PRINT("? ");
     cp = ns_nprint(np, bp);
     return cp != nullptr ? cp + NS_QFIXEDSZ : nullptr;

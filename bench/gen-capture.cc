@@ -1,7 +1,10 @@
 // Writes a capture of mixed traffic for the throughput benchmark: Ethernet
 // with IPv4 and IPv6, TCP with options over many connections, UDP, DNS,
 // ICMP and ARP. Deterministic for a given seed.
-//   usage: gen-capture OUT.pcap COUNT [SEED]
+// With "synack" after the seed, every packet is instead the SYN-ACK of a
+// IPv4 conversation of its own, for the peak memory of the conversation
+// tables.
+//   usage: gen-capture OUT.pcap COUNT [SEED [synack]]
 #include <pcap/pcap.h>
 #include <stdint.h>
 #include <stdio.h>
@@ -119,6 +122,31 @@ int main(int argc, char **argv)
     for (auto &s : seqs)
         s = rnd();
     struct timeval ts = {1700000000, 0};
+    if (argc > 4 && strcmp(argv[4], "synack") == 0) {
+        for (long i = 0; i < count; i++) {
+            buf f;
+            uint8_t sa[16], da[16];
+            bool v6 = false;
+            long c = i;  // a distinct address and port pair
+            uint32_t a = net4 | (uint32_t)(c & 0xffff), b = net4 | 0x10000 | (uint32_t)((c >> 16) & 0xff);
+            uint16_t port = (uint16_t)(1024 + (c >> 24));
+            ether(f, (uint32_t)c, v6 ? 0x86dd : 0x0800);
+            size_t at = v6 ? ip6(f, a, b, 6, sa, da) : ip4(f, a, b, 6, sa, da);
+            size_t l4 = f.n;
+            f.u16(80); f.u16(port); f.u32(rnd()); f.u32(rnd());
+            f.u8(5 << 4); f.u8(0x12); f.u16(65535); f.u16(0); f.u16(0);
+            l4_sum(f, l4, 16, v6, sa, da, 6);
+            if (v6) ip6_finish(f, at); else ip4_finish(f, at);
+            while (f.n < 60) f.u8(0);
+            struct pcap_pkthdr h;
+            ts.tv_usec += 10;
+            if (ts.tv_usec >= 1000000) { ts.tv_usec -= 1000000; ts.tv_sec++; }
+            h.ts = ts;
+            h.caplen = h.len = (bpf_u_int32)f.n;
+            pcap_dump((u_char *)dp, &h, f.b);
+        }
+        count = 0;
+    }
     for (long i = 0; i < count; i++) {
         buf f;
         uint8_t sa[16], da[16];

@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
 # Throughput benchmark: decoding a capture of about a million mixed packets,
-# as a ratio to a bare libpcap read loop over the same file, and peak memory.
+# as a ratio to a bare libpcap read loop over the same file; the writer as a
+# ratio to that loop (into /dev/null) and to a plain copy of the file (into a
+# file on the same file system); and peak memory, for the mixed capture and
+# for one of 2,000,000 distinct TCP conversations, whole against a tenth.
 #   usage: bench/run-bench.sh [PACKETS] [RUNS]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -14,7 +17,11 @@ mkdir -p $work
 big=$work/mixed.pcap small=$work/mixed-tenth.pcap
 [ -f $big ] || $build/gen-capture $big "$packets" 12345
 [ -f $small ] || $build/gen-capture $small $((packets / 10)) 12345
-echo "capture: $packets packets, $(du -h $big | cut -f1)"
+conv=${CONVERSATIONS:-2000000}
+syn=$work/synack.pcap syn_small=$work/synack-tenth.pcap
+[ -f $syn ] || $build/gen-capture $syn "$conv" 1 synack
+[ -f $syn_small ] || $build/gen-capture $syn_small $((conv / 10)) 1 synack
+echo "capture: $packets packets, $(du -h $big | cut -f1); conversations: $conv SYN-ACKs, $(du -h $syn | cut -f1)"
 
 # Best wall-clock seconds of RUNS runs after one warm-up run: on a shared
 # machine the fastest run is the one least disturbed by others.
@@ -35,19 +42,28 @@ peak_kb() { /usr/bin/time -f %M "$@" 2>&1 >/dev/null | tail -1; }
 base=$(measure $build/pcap-read $big)
 dflt=$(measure $build/wirelens -n -r $big)
 verb=$(measure $build/wirelens -n -v -r $big)
-# The writer's own cost is measured into /dev/null; writing a real file adds
-# the kernel's page-cache copy of every byte, shown for information.
+# The writer's own cost is measured into /dev/null; into a real file it is
+# set against a plain copy of the capture to a file beside it, which pays
+# the same page-cache copy of every byte.
 wr=$(measure $build/wirelens -r $big -w /dev/null)
 wrf=$(measure sh -c "rm -f $work/out.pcap; exec $build/wirelens -r $big -w $work/out.pcap")
-ratio() { echo "scale=2; $1 / $base" | bc -l; }
+cpf=$(measure sh -c "rm -f $work/out.cat; exec cat $big > $work/out.cat")
+rm -f $work/out.pcap $work/out.cat
+ratio() { echo "scale=2; $1 / ${2:-$base}" | bc -l; }
 check() { if [ "$(echo "$1 <= $2" | bc -l)" = 1 ]; then echo "ok"; else echo "MISSED (target $2)"; fi; }
-r1=$(ratio "$dflt") r2=$(ratio "$verb") r3=$(ratio "$wr")
+r1=$(ratio "$dflt") r2=$(ratio "$verb") r3=$(ratio "$wr") r4=$(ratio "$wrf" "$cpf")
 printf 'read loop            %8.3f s\n' "$base"
-printf 'wirelens -n          %8.3f s  ratio %6s  %s\n' "$dflt" "$r1" "$(check "$r1" 6)"
-printf 'wirelens -n -v       %8.3f s  ratio %6s  %s\n' "$verb" "$r2" "$(check "$r2" 10)"
-printf 'wirelens -w /dev/null %7.3f s  ratio %6s  %s\n' "$wr" "$r3" "$(check "$r3" 1.5)"
-printf 'wirelens -w FILE     %8.3f s  ratio %6s  (page cache included)\n' "$wrf" "$(ratio "$wrf")"
-m_big=$(peak_kb $build/wirelens -n -v -r $big)
-m_small=$(peak_kb $build/wirelens -n -v -r $small)
-mr=$(echo "scale=2; $m_big / $m_small" | bc -l)
-printf 'peak memory          %8s KiB whole, %s KiB a tenth: ratio %s  %s\n' "$m_big" "$m_small" "$mr" "$(check "$mr" 1.5)"
+printf 'wirelens -n          %8.3f s  ratio %6s  %s\n' "$dflt" "$r1" "$(check "$r1" 3)"
+printf 'wirelens -n -v       %8.3f s  ratio %6s  %s\n' "$verb" "$r2" "$(check "$r2" 5)"
+printf 'wirelens -w /dev/null %7.3f s  ratio %6s  %s\n' "$wr" "$r3" "$(check "$r3" 1.2)"
+printf 'cat FILE > OUT       %8.3f s\n' "$cpf"
+printf 'wirelens -w OUT      %8.3f s  ratio %6s  %s  (to cat FILE > OUT)\n' "$wrf" "$r4" "$(check "$r4" 1.5)"
+memcheck() {
+    local m_big m_small mr
+    m_big=$(peak_kb $build/wirelens -n -v -r "$2")
+    m_small=$(peak_kb $build/wirelens -n -v -r "$3")
+    mr=$(echo "scale=2; $m_big / $m_small" | bc -l)
+    printf 'peak memory %-9s%8s KiB whole, %s KiB a tenth: ratio %s  %s\n' "$1" "$m_big" "$m_small" "$mr" "$(check "$mr" 1.5)"
+}
+memcheck mixed $big $small
+memcheck syn-ack $syn $syn_small

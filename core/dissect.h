@@ -79,8 +79,6 @@ struct dissect_options {
     ndo_warning_hook ndo_warning;
 };
 
-typedef dissect_options netdissect_options;
-
 extern dissect_options Gndo;
 extern dissect_options *const gndo;
 extern const char *program_name;
@@ -232,30 +230,14 @@ static inline uint32_t IPV4_NETORDER(const void *p)
     return v;
 }
 
-// Output. Printers of both styles print through these, so their output
+// Output. Printers of both styles print through PRINT, so their output
 // shares one buffered standard output stream and interleaves in call order.
-// A lone text has nothing to format and goes straight to the stream; the
-// many small literal pieces of a packet line then cost no format parsing.
-#define PRINT(...)                                                                          \
-    PRINT_PICK(__VA_ARGS__, PRINT_FMT, PRINT_FMT, PRINT_FMT, PRINT_FMT, PRINT_FMT,        \
-                  PRINT_FMT, PRINT_FMT, PRINT_FMT, PRINT_FMT, PRINT_FMT, PRINT_FMT,         \
-                  PRINT_FMT, PRINT_FMT, PRINT_FMT, PRINT_FMT, PRINT_FMT, PRINT_FMT,         \
-                  PRINT_FMT, PRINT_FMT, PRINT_FMT, PRINT_FMT, PRINT_FMT, PRINT_FMT,         \
-                  PRINT_FMT, PRINT_FMT, PRINT_FMT, PRINT_FMT, PRINT_FMT, PRINT_FMT,         \
-                  PRINT_FMT, PRINT_FMT, PRINT_TEXT)(__VA_ARGS__)
-#define PRINT_PICK(_1, _2, _3, _4, _5, _6, _7, _8, _9, _10, _11, _12, _13, _14, _15, _16, _17, \
-                      _18, _19, _20, _21, _22, _23, _24, _25, _26, _27, _28, _29, _30, _31, _32,  \
-                      NAME, ...)                                                                  \
-    NAME
-#define PRINT_FMT(...) ((void)(*gndo->ndo_printf)(gndo, __VA_ARGS__))
-#define PRINT_TEXT(s) print_text(s)
-static inline void print_text(const char *s)
-{
-    if (gndo->ndo_printf == wirelens_printf)
-        fputs_unlocked(s, stdout);
-    else
-        (*gndo->ndo_printf)(gndo, "%s", s);
-}
+// The format is one string literal, parsed while compiling (printfmt.h);
+// the unevaluated check() call keeps the compiler's printf checking of the
+// arguments.
+#include "printfmt.h"
+#define PRINT(fmt, ...) \
+    (false ? printfmt::check(fmt __VA_OPT__(, ) __VA_ARGS__) : printfmt::print<fmt>(__VA_ARGS__))
 #define DEFAULT_PRINT(ap, length) (*gndo->ndo_default_print)(gndo, (ap), (length))
 
 // ---------------------------------------------------------------------------

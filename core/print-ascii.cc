@@ -47,7 +47,7 @@ void hex_print_with_offset(const char *ident, const u_char *cp, u_int length, u_
         u_int n = length < 16 ? length : 16;
         char *p = put_line_start(line, ident, identlen, oset);
         p = put_hex_column(p, cp, n);
-        fwrite(line, 1, (size_t)(p - line), stdout);
+        printfmt::out(line, (size_t)(p - line));
         cp += n;
         length -= n;
         oset += 16;
@@ -78,7 +78,7 @@ void hex_and_ascii_print_with_offset(const char *ident, const u_char *cp, u_int 
             u_char c = cp[i];
             *p++ = (c > 0x20 && c < 0x7f) ? (char)c : '.';
         }
-        fwrite(line, 1, (size_t)(p - line), stdout);
+        printfmt::out(line, (size_t)(p - line));
         cp += n;
         length -= n;
         oset += 16;
@@ -102,11 +102,11 @@ void ascii_print(const u_char *cp, u_int length)
         else
             buf[k++] = '.';
         if (k == sizeof(buf)) {
-            fwrite(buf, 1, k, stdout);
+            printfmt::out(buf, k);
             k = 0;
         }
     }
-    fwrite(buf, 1, k, stdout);
+    printfmt::out(buf, k);
 }
 
 void default_print(const u_char *bp, u_int length)

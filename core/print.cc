@@ -123,6 +123,181 @@ slow:
     return r;
 }
 
+// ---- PRINT's number and text routines (printfmt.h) ----------------------------
+
+namespace printfmt {
+
+static const char digit_pairs[201] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+// Decimal digits of v ending at `end`; returns where they start.
+static inline char *dec_digits(char *end, uint64_t v)
+{
+    char *p = end;
+    while (v >= 100) {
+        unsigned r = (unsigned)(v % 100);
+        v /= 100;
+        p -= 2;
+        memcpy(p, digit_pairs + 2 * r, 2);
+    }
+    if (v >= 10) {
+        p -= 2;
+        memcpy(p, digit_pairs + 2 * v, 2);
+    } else {
+        *--p = (char)('0' + v);
+    }
+    return p;
+}
+
+static inline char *dec_digits32(char *end, uint32_t v)
+{
+    char *p = end;
+    while (v >= 100) {
+        uint32_t r = v % 100;
+        v /= 100;
+        p -= 2;
+        memcpy(p, digit_pairs + 2 * r, 2);
+    }
+    if (v >= 10) {
+        p -= 2;
+        memcpy(p, digit_pairs + 2 * v, 2);
+    } else {
+        *--p = (char)('0' + v);
+    }
+    return p;
+}
+
+static inline char *hex_digits(char *end, uint64_t v, bool upper)
+{
+    const char *d = upper ? "0123456789ABCDEF" : "0123456789abcdef";
+    char *p = end;
+    do {
+        *--p = d[v & 0xf];
+        v >>= 4;
+    } while (v != 0);
+    return p;
+}
+
+void out_u32(uint32_t v)
+{
+    if (v < 10) {
+        out_char((char)('0' + v));
+        return;
+    }
+    char buf[12];
+    char *p = dec_digits32(buf + sizeof(buf), v);
+    out(p, (size_t)(buf + sizeof(buf) - p));
+}
+
+void out_u64(uint64_t v)
+{
+    char buf[24];
+    char *p = dec_digits(buf + sizeof(buf), v);
+    out(p, (size_t)(buf + sizeof(buf) - p));
+}
+
+void out_hex(uint64_t v, bool upper)
+{
+    char buf[20];
+    char *p = hex_digits(buf + sizeof(buf), v, upper);
+    out(p, (size_t)(buf + sizeof(buf) - p));
+}
+
+static void out_fill(char c, size_t n)
+{
+    static const char spaces[] = "                                                                ";
+    static const char zeros[] = "0000000000000000000000000000000000000000000000000000000000000000";
+    const char *src = c == ' ' ? spaces : zeros;
+    while (n > 0) {
+        size_t k = n < sizeof(spaces) - 1 ? n : sizeof(spaces) - 1;
+        out(src, k);
+        n -= k;
+    }
+}
+
+// An integer conversion as printf does it: the precision is the least
+// number of digits (a zero flag is then ignored), '#' prefixes 0x/0X to a
+// non-zero hex value and makes an octal one start with 0.
+void out_int(uint64_t mag, bool neg, char conv, unsigned flags, int width, int prec)
+{
+    char buf[32];
+    char *end = buf + sizeof(buf);
+    char *p = end;
+    if (!(prec == 0 && mag == 0)) {
+        if (conv == 'x' || conv == 'X')
+            p = hex_digits(end, mag, conv == 'X');
+        else if (conv == 'o') {
+            do {
+                *--p = (char)('0' + (mag & 7));
+                mag >>= 3;
+            } while (mag != 0);
+        } else {
+            p = dec_digits(end, mag);
+        }
+    }
+    size_t nd = (size_t)(end - p);
+    if (conv == 'o' && (flags & F_ALT) && (nd == 0 || *p != '0') && (prec < 0 || (size_t)prec <= nd)) {
+        *--p = '0';
+        nd++;
+    }
+    const char *prefix = "";
+    size_t np = 0;
+    if (conv == 'd' || conv == 'i') {
+        if (neg)
+            prefix = "-", np = 1;
+        else if (flags & F_PLUS)
+            prefix = "+", np = 1;
+        else if (flags & F_SPACE)
+            prefix = " ", np = 1;
+    } else if ((conv == 'x' || conv == 'X') && (flags & F_ALT) && mag != 0) {
+        prefix = conv == 'x' ? "0x" : "0X";
+        np = 2;
+    }
+    size_t zeros = prec > 0 && (size_t)prec > nd ? (size_t)prec - nd : 0;
+    size_t total = np + zeros + nd;
+    size_t pad = width > 0 && (size_t)width > total ? (size_t)width - total : 0;
+    if (pad > 0 && !(flags & F_LEFT) && (flags & F_ZERO) && prec < 0) {
+        zeros += pad;
+        pad = 0;
+    }
+    if (pad > 0 && !(flags & F_LEFT))
+        out_fill(' ', pad);
+    if (np > 0)
+        out(prefix, np);
+    if (zeros > 0)
+        out_fill('0', zeros);
+    out(p, nd);
+    if (pad > 0 && (flags & F_LEFT))
+        out_fill(' ', pad);
+}
+
+void out_str(const char *s, unsigned flags, int width, int prec)
+{
+    if (s == nullptr)  // as the C library prints it
+        s = prec < 0 || prec >= 6 ? "(null)" : "";
+    size_t n = prec >= 0 ? strnlen(s, (size_t)prec) : strlen(s);
+    size_t pad = width > 0 && (size_t)width > n ? (size_t)width - n : 0;
+    if (pad > 0 && !(flags & F_LEFT))
+        out_fill(' ', pad);
+    out(s, n);
+    if (pad > 0 && (flags & F_LEFT))
+        out_fill(' ', pad);
+}
+
+void out_chr(char c, unsigned flags, int width)
+{
+    size_t pad = width > 1 ? (size_t)width - 1 : 0;
+    if (pad > 0 && !(flags & F_LEFT))
+        out_fill(' ', pad);
+    out_char(c);
+    if (pad > 0 && (flags & F_LEFT))
+        out_fill(' ', pad);
+}
+
+}  // namespace printfmt
+
 // Bounded by the captured bytes, whatever length the caller passes.
 void ndo_default_print(dissect_options *ndo, const u_char *bp, u_int length)
 {
@@ -311,19 +486,28 @@ static uint32_t b_sec, b_usec;  // base of the delta forms
 static int64_t tod_cached_sec = INT64_MIN;
 static char tod_cached[48];
 static size_t tod_cached_len;
+static int tod_cached_form = -1;  // the -t form the cache holds
 
 void ts_reset(void)
 {
     b_sec = b_usec = 0;
     tod_cached_sec = INT64_MIN;
+    tod_cached_form = -1;
 }
 
+// The six digits of the microseconds and the blank after them.
 static inline void put_usec_and_blank(char *p, uint32_t usec)
 {
-    for (int i = 5; i >= 0; --i) {
-        p[i] = (char)('0' + usec % 10);
-        usec /= 10;
-    }
+    static const char pairs[201] =
+        "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+        "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+        "8081828384858687888990919293949596979899";
+    if (usec > 999999)
+        usec %= 1000000;
+    uint32_t a = usec / 10000, b = usec / 100 % 100, c = usec % 100;
+    memcpy(p, pairs + 2 * a, 2);
+    memcpy(p + 2, pairs + 2 * b, 2);
+    memcpy(p + 4, pairs + 2 * c, 2);
     p[6] = ' ';
 }
 
@@ -335,35 +519,45 @@ static void print_delta(const struct timeval *tvp)
         d_usec += 1000000;
         d_sec--;
     }
-    fputs(ts_format(d_sec, d_usec), stdout);
-    putchar(' ');
+    PRINT("%s ", ts_format(d_sec, d_usec));
+}
+
+// The cached text of the second and the packet's microseconds.
+static inline void print_cached(uint32_t usec)
+{
+    char out[64];
+    memcpy(out, tod_cached, sizeof(tod_cached));
+    put_usec_and_blank(out + tod_cached_len, usec);
+    printfmt::out(out, tod_cached_len + 7);
 }
 
 void ts_print(const struct timeval *tvp)
 {
-    char out[64];
     switch (gndo->ndo_tflag) {
     case 0: {  // local time of day
         int64_t t = (int64_t)tvp->tv_sec + thiszone;
-        int64_t s = t % 86400;
-        if (s < 0)
-            s += 86400;
-        if (s != tod_cached_sec || tod_cached_len == 0) {
+        if (t != tod_cached_sec || tod_cached_len == 0 || tod_cached_form != gndo->ndo_tflag) {
+            int64_t s = t % 86400;
+            if (s < 0)
+                s += 86400;
             int h = (int)(s / 3600), m = (int)(s % 3600 / 60), sec = (int)(s % 60);
             tod_cached_len = (size_t)snprintf(tod_cached, sizeof(tod_cached), "%02d:%02d:%02d.", h, m, sec);
-            tod_cached_sec = s;
+            tod_cached_sec = t;
+            tod_cached_form = gndo->ndo_tflag;
         }
-        memcpy(out, tod_cached, tod_cached_len);
-        put_usec_and_blank(out + tod_cached_len, (uint32_t)tvp->tv_usec);
-        fwrite(out, 1, tod_cached_len + 7, stdout);
+        print_cached((uint32_t)tvp->tv_usec);
         break;
     }
     case 1:  // -t: no time stamp
         break;
     case 2: {  // -tt: seconds since the epoch
-        int n = snprintf(out, sizeof(out), "%u.", (unsigned)(uint32_t)tvp->tv_sec);
-        put_usec_and_blank(out + n, (uint32_t)tvp->tv_usec);
-        fwrite(out, 1, (size_t)n + 7, stdout);
+        int64_t t = (int64_t)(uint32_t)tvp->tv_sec;
+        if (t != tod_cached_sec || tod_cached_len == 0 || tod_cached_form != gndo->ndo_tflag) {
+            tod_cached_len = (size_t)snprintf(tod_cached, sizeof(tod_cached), "%u.", (unsigned)t);
+            tod_cached_sec = t;
+            tod_cached_form = gndo->ndo_tflag;
+        }
+        print_cached((uint32_t)tvp->tv_usec);
         break;
     }
     case 3:  // -ttt: since the previous time stamp
@@ -378,13 +572,13 @@ void ts_print(const struct timeval *tvp)
     case 4: {  // -tttt: local date and time
         int64_t t = (int64_t)tvp->tv_sec + thiszone;
         int64_t s = t % 86400;
-        if (t != tod_cached_sec || tod_cached_len == 0) {
+        if (t != tod_cached_sec || tod_cached_len == 0 || tod_cached_form != gndo->ndo_tflag) {
             time_t midnight = (time_t)(t - s);
             struct tm tmbuf;
             struct tm *tm = gmtime_r(&midnight, &tmbuf);
             if (tm == nullptr) {
                 tod_cached_len = 0;
-                fputs("Date fail  ", stdout);
+                PRINT("Date fail  ");
                 break;
             }
             int n = snprintf(tod_cached, sizeof(tod_cached), "%04d-%02d-%02d ", tm->tm_year + 1900,
@@ -395,10 +589,9 @@ void ts_print(const struct timeval *tvp)
             memcpy(tod_cached + n, tf, tl);
             tod_cached_len = (size_t)n + tl;
             tod_cached_sec = t;
+            tod_cached_form = gndo->ndo_tflag;
         }
-        memcpy(out, tod_cached, tod_cached_len);
-        put_usec_and_blank(out + tod_cached_len, (uint32_t)tvp->tv_usec);
-        fwrite(out, 1, tod_cached_len + 7, stdout);
+        print_cached((uint32_t)tvp->tv_usec);
         break;
     }
     case 5:  // -ttttt: since the first time stamp
@@ -443,7 +636,7 @@ void pretty_print_packet(struct print_info *pi, const struct pcap_pkthdr *h, con
                 ascii_print(from, len);
         }
     }
-    putchar('\n');
+    printfmt::out_char('\n');
 }
 
 void print_packet(u_char *user, const struct pcap_pkthdr *h, const u_char *sp)

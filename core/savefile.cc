@@ -88,9 +88,11 @@ static pcap_dumper_t *open_dump(pcap_t *pd, const char *name)
         f = fopen(name, "wbe");
         if (f == nullptr)
             error("%s: %s", name, strerror(errno));
-        // Large writes: the default block-sized buffer costs a system call
-        // every few packets.
-        setvbuf(f, nullptr, _IOFBF, 1 << 20);
+        // Large writes through a buffer of our own (glibc takes a size only
+        // together with a buffer): the default block-sized one costs a system
+        // call every few packets. One file is open at a time.
+        static char dump_buf[1 << 20];
+        setvbuf(f, dump_buf, _IOFBF, sizeof(dump_buf));
     }
     // One thread: the stream needs no lock around every write.
     __fsetlocking(f, FSETLOCKING_BYCALLER);
@@ -114,11 +116,30 @@ static void close_dump(const char *name, pcap_dumper_t *d)
         write_failed(name, errno);
 }
 
+// Appends to the stream's buffer while it has room (glibc keeps its write
+// pointers public for the putc macro), through the library otherwise.
+static inline void put_bytes(FILE *f, const void *p, size_t n)
+{
+#ifdef __GLIBC__
+    if (f->_IO_write_end - f->_IO_write_ptr >= (ptrdiff_t)n) {
+        memcpy(f->_IO_write_ptr, p, n);
+        f->_IO_write_ptr += n;
+        return;
+    }
+#endif
+    fwrite_unlocked(p, 1, n, f);
+}
+
+// A record as the library's dumper writes it: the 16-byte header in this
+// host's byte order, then the captured bytes.
 static void write_packet(struct dump_info *di, const struct pcap_pkthdr *h, const u_char *sp)
 {
+    FILE *f = pcap_dump_file(di->p);
+    uint32_t hdr[4] = {(uint32_t)h->ts.tv_sec, (uint32_t)h->ts.tv_usec, h->caplen, h->len};
     errno = 0;
-    pcap_dump((u_char *)di->p, h, sp);
-    if (ferror_unlocked(pcap_dump_file(di->p)))
+    put_bytes(f, hdr, sizeof(hdr));
+    put_bytes(f, sp, h->caplen);
+    if (ferror_unlocked(f))
         write_failed(di->CurrentFileName, errno);
     if (gndo->ndo_Uflag && pcap_dump_flush(di->p) != 0)
         write_failed(di->CurrentFileName, errno);

@@ -46,19 +46,26 @@ const char *tok2str(const struct tok *lp, const char *fmt, int v)
 static char bittok2str_buf[256];
 
 // Appends `s` at `*len` in bittok2str_buf, cutting it at the buffer's end.
-static void bitbuf_append(size_t *len, const char *s)
+static inline void bitbuf_append(size_t *len, const char *s)
 {
-    size_t room = sizeof(bittok2str_buf) - 1 - *len;
-    size_t n = strlen(s);
-    if (n > room)
-        n = room;
-    memcpy(bittok2str_buf + *len, s, n);
-    *len += n;
-    bittok2str_buf[*len] = '\0';
+    size_t n = *len;
+    while (*s != '\0' && n < sizeof(bittok2str_buf) - 1)
+        bittok2str_buf[n++] = *s++;
+    bittok2str_buf[n] = '\0';
+    *len = n;
 }
 
 static const char *bittok2str_internal(const struct tok *lp, const char *fmt, int v, const char *sep)
 {
+    // The buffer still holds the text of the last call when it asks the
+    // same again (flags repeat from packet to packet).
+    static const struct tok *last_lp;
+    static const char *last_fmt, *last_sep;
+    static int last_v;
+    if (lp == last_lp && v == last_v && fmt == last_fmt && sep == last_sep && lp != nullptr)
+        return bittok2str_buf;
+
+    const struct tok *first = lp;
     size_t len = 0;
     bool matched = false;
     uint32_t val = (uint32_t)v;
@@ -84,6 +91,10 @@ static const char *bittok2str_internal(const struct tok *lp, const char *fmt, in
         snprintf(bittok2str_buf, sizeof(bittok2str_buf), fmt != nullptr ? fmt : "#%d", v);
 #pragma GCC diagnostic pop
     }
+    last_lp = first;
+    last_v = v;
+    last_fmt = fmt;
+    last_sep = sep;
     return bittok2str_buf;
 }
 
@@ -119,15 +130,15 @@ const char *tok2strary_internal(const char **lp, int n, const char *fmt, int v)
 static inline void fn_putchar(u_char c)
 {
     if (c & 0x80) {
-        putchar('M');
-        putchar('-');
+        printfmt::out_char('M');
+        printfmt::out_char('-');
         c &= 0x7f;
     }
     if (c < 0x20 || c == 0x7f) {
-        putchar('^');
+        printfmt::out_char('^');
         c ^= 0x40;
     }
-    putchar(c);
+    printfmt::out_char(c);
 }
 
 int fn_print(const u_char *s, const u_char *ep)
@@ -169,7 +180,7 @@ void safeputchar(int c)
 {
     u_char ch = (u_char)c;
     if (ch >= 0x20 && ch < 0x7f)
-        putchar(ch);
+        printfmt::out_char(ch);
     else
         printf("\\0x%02x", ch);
 }

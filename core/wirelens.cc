@@ -36,6 +36,7 @@ static int supports_monitor_mode;
 static int Pflag = -1;
 static int Jflag, Lflag, dflag;
 static char *zflag;
+static char stdout_buf[1 << 20];
 
 static void usage(void) __attribute__((noreturn));
 static void cleanup(int);
@@ -317,10 +318,34 @@ static void print_reading_line(const char *file, pcap_t *p)
         fprintf(stderr, "reading from file %s, link-type %u\n", file, dlt);
 }
 
+// Capture files are read through a stream with a large buffer of our own
+// (glibc takes a size only together with a buffer): the default block-sized
+// one costs a system call every few packets. One buffer serves the files of
+// a -V list in turn (each is closed before the next opens); standard input
+// keeps one of its own.
+#define READ_BUFFER_SIZE (1 << 20)
+
 static pcap_t *open_file(const char *file)
 {
+    static char file_buf[READ_BUFFER_SIZE];
+    static char stdin_buf[READ_BUFFER_SIZE];
+    static bool stdin_set;
     char ebuf[PCAP_ERRBUF_SIZE];
-    pcap_t *p = pcap_open_offline(file, ebuf);
+    FILE *f;
+    if (strcmp(file, "-") == 0) {
+        f = stdin;
+        if (!stdin_set) {
+            setvbuf(f, stdin_buf, _IOFBF, sizeof(stdin_buf));
+            stdin_set = true;
+        }
+    } else {
+        f = fopen(file, "rbe");
+        if (f == nullptr)
+            error("%s: %s", file, strerror(errno));
+        setvbuf(f, file_buf, _IOFBF, sizeof(file_buf));
+    }
+    __fsetlocking(f, FSETLOCKING_BYCALLER);
+    pcap_t *p = pcap_fopen_offline(f, ebuf);
     if (p == nullptr)
         error("%s", ebuf);
     return p;
@@ -430,8 +455,8 @@ int main(int argc, char **argv)
     const char *cp = strrchr(argv[0], '/');
     program_name = cp != nullptr ? cp + 1 : argv[0];
 
-    // Packet output is fully buffered; -l switches to line buffering.
-    static char stdout_buf[1 << 16];
+    // Packet output is fully buffered in a large buffer of our own; -l
+    // switches to line buffering.
     setvbuf(stdout, stdout_buf, _IOFBF, sizeof(stdout_buf));
     // One thread: no stream lock around each of the many small writes.
     __fsetlocking(stdout, FSETLOCKING_BYCALLER);
@@ -499,7 +524,7 @@ int main(int argc, char **argv)
             break;
         case 'J': ++Jflag; break;
         case 'K': ++gndo->ndo_Kflag; break;
-        case 'l': setvbuf(stdout, nullptr, _IOLBF, 0); break;
+        case 'l': setvbuf(stdout, stdout_buf, _IOLBF, sizeof(stdout_buf)); break;
         case 'L': ++Lflag; break;
         case 'm':
             fprintf(stderr, "%s: ignoring option `-m %s' ", program_name, optarg);

@@ -44,14 +44,17 @@ static const struct tok tcp_option_values[] = {
 
 // ---------------------------------------------------------------------------
 // Conversation tables for relative sequence numbers, one for IPv4 and one
-// for IPv6, kept for the whole run. The key puts the two ends in a canonical
-// order so that both directions of a connection find the same entry.
+// for IPv6. The key puts the two ends in a canonical order so that both
+// directions of a connection find the same entry.
 //
-// Each bucket is the head of a chain that ends in an empty element (nxt
-// null); a new conversation is written into that empty element after a fresh
-// empty one has been linked behind it. Buckets are chosen by a hash of the
-// whole key, and the bucket array doubles when the table holds more entries
-// than buckets, so chains stay short however many connections a capture has.
+// Each table holds at most tcp_seq_limit conversations, so that a long
+// capture of a busy link does not grow without end: the entries lie in one
+// array in the order they were made, and once it is full the oldest one is
+// dropped to make room (its later segments then print absolute numbers, as
+// those of any conversation without an entry do). Buckets are chosen by a
+// hash of the whole key and chain through the entries; the bucket array
+// doubles when the table holds more entries than buckets, so chains stay
+// short.
 // ---------------------------------------------------------------------------
 struct tha {
     u_char src[4];
@@ -79,13 +82,18 @@ struct tcp_seq_hash6 {
     tcp_seq ack;
 };
 
-#define TSEQ_HASHSIZE 1024  // initial number of buckets, a power of two
+#define TSEQ_HASHSIZE 1024             // initial number of buckets, a power of two
+#define TSEQ_MAX_CONVERSATIONS 262144  // per table
+
+static size_t tcp_seq_limit = TSEQ_MAX_CONVERSATIONS;
 
 template <class E>
 struct tcp_seq_table {
-    E *buckets;
+    E **buckets;
     size_t nbuckets;
-    size_t count;
+    E *entries;     // tcp_seq_limit of them, used in order
+    size_t count;   // entries in use
+    size_t oldest;  // once full: the entry to reuse next
 };
 
 static tcp_seq_table<tcp_seq_hash> tcp_seq_hash4;
@@ -97,6 +105,21 @@ static void *tcp_calloc(size_t n, size_t size)
     if (p == nullptr)
         error("tcp_print: calloc");
     return p;
+}
+
+template <class E>
+static void tcp_seq_free(tcp_seq_table<E> *t)
+{
+    free(t->buckets);
+    free(t->entries);
+    *t = tcp_seq_table<E>{};
+}
+
+void tcp_seq_set_limit(size_t n)
+{
+    tcp_seq_free(&tcp_seq_hash4);
+    tcp_seq_free(&tcp_seq_hash6);
+    tcp_seq_limit = n != 0 ? n : TSEQ_MAX_CONVERSATIONS;
 }
 
 template <class K>
@@ -112,55 +135,67 @@ static size_t tha_hash(const K &key)
     return (size_t)(h ^ (h >> 32));
 }
 
-// The element holding `key`, or the empty element ending its chain.
+template <class E>
+static E **tcp_seq_bucket(tcp_seq_table<E> *t, const decltype(E::addr) &key)
+{
+    return &t->buckets[tha_hash(key) & (t->nbuckets - 1)];
+}
+
+// The entry holding `key`, or null.
 template <class E, class K>
 static E *tcp_seq_find(tcp_seq_table<E> *t, const K &key)
 {
-    E *th = &t->buckets[tha_hash(key) & (t->nbuckets - 1)];
-    while (th->nxt != nullptr && memcmp(&th->addr, &key, sizeof(key)) != 0)
+    E *th = *tcp_seq_bucket(t, key);
+    while (th != nullptr && memcmp(&th->addr, &key, sizeof(key)) != 0)
         th = th->nxt;
     return th;
 }
 
-// Writes a new conversation into the empty element `th`.
-template <class E, class K>
-static void tcp_seq_fill(tcp_seq_table<E> *t, E *th, const K &key)
-{
-    th->nxt = (E *)tcp_calloc(1, sizeof(E));
-    th->addr = key;
-    t->count++;
-}
-
+// Room for one more entry: the array on first use; more buckets as the
+// table fills.
 template <class E>
 static void tcp_seq_grow(tcp_seq_table<E> *t)
 {
-    if (t->buckets == nullptr) {
+    if (t->entries == nullptr) {
+        // Pages of the array are touched only as entries are used.
+        t->entries = (E *)tcp_calloc(tcp_seq_limit, sizeof(E));
         t->nbuckets = TSEQ_HASHSIZE;
-        t->buckets = (E *)tcp_calloc(t->nbuckets, sizeof(E));
+        t->buckets = (E **)tcp_calloc(t->nbuckets, sizeof(E *));
         return;
     }
-    if (t->count < t->nbuckets)
+    if (t->count < t->nbuckets || t->count >= tcp_seq_limit)
         return;
-    tcp_seq_table<E> n = {(E *)tcp_calloc(t->nbuckets * 2, sizeof(E)), t->nbuckets * 2, 0};
-    for (size_t i = 0; i < t->nbuckets; i++) {
-        E *th = &t->buckets[i];
-        bool head = true;
-        while (th->nxt != nullptr) {
-            E *dst = tcp_seq_find(&n, th->addr);
-            tcp_seq_fill(&n, dst, th->addr);
-            dst->seq = th->seq;
-            dst->ack = th->ack;
-            E *next = th->nxt;
-            if (!head)
-                free(th);
-            head = false;
-            th = next;
-        }
-        if (!head)
-            free(th);  // the empty element ending the chain
-    }
     free(t->buckets);
-    *t = n;
+    t->nbuckets *= 2;
+    t->buckets = (E **)tcp_calloc(t->nbuckets, sizeof(E *));
+    for (size_t i = 0; i < t->count; i++) {
+        E **b = tcp_seq_bucket(t, t->entries[i].addr);
+        t->entries[i].nxt = *b;
+        *b = &t->entries[i];
+    }
+}
+
+// A new conversation: the next unused entry, or the oldest one once all
+// are in use, taken out of its chain first.
+template <class E, class K>
+static E *tcp_seq_add(tcp_seq_table<E> *t, const K &key)
+{
+    E *th;
+    if (t->count < tcp_seq_limit) {
+        th = &t->entries[t->count++];
+    } else {
+        th = &t->entries[t->oldest];
+        t->oldest = (t->oldest + 1) % tcp_seq_limit;
+        E **pp = tcp_seq_bucket(t, th->addr);
+        while (*pp != th)
+            pp = &(*pp)->nxt;
+        *pp = th->nxt;
+    }
+    th->addr = key;
+    E **b = tcp_seq_bucket(t, key);
+    th->nxt = *b;
+    *b = th;
+    return th;
 }
 
 // The key of a connection, the same for both directions: the lower port (or
@@ -186,9 +221,9 @@ static void tcp_seq_relative(tcp_seq_table<E> *t, const K &key, int rev, u_int f
 {
     tcp_seq_grow(t);
     E *th = tcp_seq_find(t, key);
-    if (th->nxt == nullptr || (flags & TH_SYN)) {
-        if (th->nxt == nullptr)
-            tcp_seq_fill(t, th, key);
+    if (th == nullptr || (flags & TH_SYN)) {
+        if (th == nullptr)
+            th = tcp_seq_add(t, key);
         if (rev) {
             th->ack = *seq;
             th->seq = *ack - 1;
@@ -276,7 +311,7 @@ static int tcp_verify_signature(const struct ip *ip, const struct tcphdr *tp, co
 
 static void print_tcp_rst_data(const u_char *sp, u_int length)
 {
-    PRINT(CAPTURED(sp, length) ? " [RST" : " [!RST");
+    PRINT("%s", CAPTURED(sp, length) ? " [RST" : " [!RST");
     if (length > MAX_RST_DATA_LEN) {
         length = MAX_RST_DATA_LEN;
         PRINT("+");

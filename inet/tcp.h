@@ -53,4 +53,8 @@ static_assert(sizeof(struct tcphdr) == 20);
 #define TCP_SIGLEN 16         // length of the MD5 signature
 #define TCPOPT_TFO_MAGIC 0xf989  // fast open, in the experimental option
 
+// Bounds each conversation table (IPv4, IPv6) at n conversations, 0 for the
+// default, and empties both; for tests.
+void tcp_seq_set_limit(size_t n);
+
 #endif
