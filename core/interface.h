@@ -204,6 +204,11 @@ void lmp_print(const u_char *pptr, u_int len);
 void msdp_print(const unsigned char *sp, u_int length);
 void rpki_rtr_print(const u_char *pptr, u_int len);
 void bgp_print(const u_char *dat, int length);
+// BGP's NLRI and number formatters, shared with LDP and LSP ping.
+int decode_prefix4(const u_char *pptr, u_int itemlen, char *buf, u_int buflen);
+int decode_prefix6(const u_char *pptr, u_int itemlen, char *buf, u_int buflen);
+char *bgp_vpn_rd_print(const u_char *pptr);
+char *as_printf(char *str, int size, u_int asnum);
 // apps
 void timed_print(const u_char *bp);
 void tftp_print(const u_char *bp, u_int length);

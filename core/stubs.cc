@@ -101,7 +101,6 @@ void bfd_print(const u_char *, u_int, u_int) {}
 void lmp_print(const u_char *, u_int) {}
 void msdp_print(const unsigned char *, u_int) {}
 void rpki_rtr_print(const u_char *, u_int) {}
-void bgp_print(const u_char *, int) {}
 void timed_print(const u_char *) {}
 void tftp_print(const u_char *, u_int) {}
 void bootp_print(const u_char *, u_int) {}
