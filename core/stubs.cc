@@ -95,9 +95,6 @@ void olsr_print(const u_char *, u_int, int) {}
 void babel_print(const u_char *, u_int) {}
 void cisco_autorp_print(const u_char *, u_int) {}
 void hsrp_print(const unsigned char *, u_int) {}
-void ldp_print(const u_char *, u_int) {}
-void lspping_print(const u_char *, u_int) {}
-void bfd_print(const u_char *, u_int, u_int) {}
 void lmp_print(const u_char *, u_int) {}
 void msdp_print(const unsigned char *, u_int) {}
 void rpki_rtr_print(const u_char *, u_int) {}
