@@ -199,11 +199,18 @@ void cisco_autorp_print(const u_char *bp, u_int len);
 void hsrp_print(const unsigned char *bp, u_int len);
 void ldp_print(const u_char *pptr, u_int len);
 void lspping_print(const u_char *pptr, u_int len);
+// A time stamp from inside a packet, in the -t form, leaving the delta base alone.
+void ts_print_nobase(const struct timeval *tvp);
 void bfd_print(const u_char *pptr, u_int len, u_int port);
 void lmp_print(const u_char *pptr, u_int len);
 void msdp_print(const unsigned char *sp, u_int length);
 void rpki_rtr_print(const u_char *pptr, u_int len);
 void bgp_print(const u_char *dat, int length);
+// BGP's NLRI and number formatters, shared with LDP and LSP ping.
+int decode_prefix4(const u_char *pptr, u_int itemlen, char *buf, u_int buflen);
+int decode_prefix6(const u_char *pptr, u_int itemlen, char *buf, u_int buflen);
+char *bgp_vpn_rd_print(const u_char *pptr);
+char *as_printf(char *str, int size, u_int asnum);
 // apps
 void timed_print(const u_char *bp);
 void tftp_print(const u_char *bp, u_int length);

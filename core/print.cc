@@ -604,6 +604,16 @@ void ts_print(const struct timeval *tvp)
     }
 }
 
+// A time stamp taken from inside a packet prints in the form -t selects but
+// does not become the base of the delta forms: that stays the capture time.
+void ts_print_nobase(const struct timeval *tvp)
+{
+    uint32_t sec = b_sec, usec = b_usec;
+    ts_print(tvp);
+    b_sec = sec;
+    b_usec = usec;
+}
+
 // ---- per packet -----------------------------------------------------------------
 
 void pretty_print_packet(struct print_info *pi, const struct pcap_pkthdr *h, const u_char *sp)

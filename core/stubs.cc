@@ -81,13 +81,9 @@ void olsr_print(const u_char *, u_int, int) {}
 void babel_print(const u_char *, u_int) {}
 void cisco_autorp_print(const u_char *, u_int) {}
 void hsrp_print(const unsigned char *, u_int) {}
-void ldp_print(const u_char *, u_int) {}
-void lspping_print(const u_char *, u_int) {}
-void bfd_print(const u_char *, u_int, u_int) {}
 void lmp_print(const u_char *, u_int) {}
 void msdp_print(const unsigned char *, u_int) {}
 void rpki_rtr_print(const u_char *, u_int) {}
-void bgp_print(const u_char *, int) {}
 void tftp_print(const u_char *, u_int) {}
 void isakmp_print(dissect_options *, const u_char *, u_int, const u_char *) {}
 void isakmp_rfc3948_print(dissect_options *, const u_char *, u_int, const u_char *) {}

@@ -387,7 +387,7 @@ static const tcp_port_row tcp_ports[] = {
     {2, {53, 5353}, 2, tcp_dns},
     {1, {639}, 0, [](const tcp_ctx *c) { msdp_print(c->payload, c->length); }},
     {1, {323}, 0, [](const tcp_ctx *c) { rpki_rtr_print(c->payload, c->length); }},
-    {1, {646}, 0, [](const tcp_ctx *c) { ldp_print(c->payload, c->length); }},
+    {1, {646}, 0, [](const tcp_ctx *c) { PRINT(": "); ldp_print(c->payload, c->length); }},
     {1, {NFS_PORT}, 0, tcp_nfs},
 };
 
