@@ -78,8 +78,6 @@ void pgm_print(const u_char *, u_int, const u_char *) {}
 void egp_print(const unsigned char *, u_int) {}
 void igrp_print(const u_char *, u_int, const u_char *) {}
 void eigrp_print(const u_char *, u_int) {}
-void ospf_print(const u_char *, u_int, const u_char *) {}
-void ospf6_print(const u_char *, u_int) {}
 void rsvp_print(const u_char *, u_int) {}
 void pim_print(const u_char *, u_int, u_int) {}
 void vrrp_print(const u_char *, u_int, int) {}
