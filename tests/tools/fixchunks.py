@@ -1,0 +1,98 @@
+#!/usr/bin/env python3
+"""Helpers for writing commented .hex fixtures from Python: a packet is a
+list of (bytes, comment) chunks; IPv4 and IPv6 headers are made with correct
+checksums. Used by the tests/fixtures/*.gen.py scripts that made some
+fixtures; the .hex files they wrote are what the tests read."""
+import ipaddress
+import struct
+
+
+def ipcksum(b):
+    if len(b) % 2:
+        b += b"\0"
+    s = sum(struct.unpack("!%dH" % (len(b) // 2), b))
+    while s >> 16:
+        s = (s & 0xFFFF) + (s >> 16)
+    return (~s) & 0xFFFF
+
+
+def a4(s):
+    return ipaddress.IPv4Address(s).packed
+
+
+def a6(s):
+    return ipaddress.IPv6Address(s).packed
+
+
+def plen(chunks):
+    return sum(len(b) for b, _ in chunks)
+
+
+def ip4(src, dst, proto, payload, ttl=1, extra=0, tos=0xC0):
+    """IPv4 header chunks followed by the payload chunks; `extra` counts
+    payload bytes that lie after the datagram (link padding)."""
+    total = 20 + plen(payload) - extra
+    h = struct.pack("!BBHHHBBH4s4s", 0x45, tos, total, 1, 0, ttl, proto, 0, a4(src), a4(dst))
+    h = h[:10] + struct.pack("!H", ipcksum(h)) + h[12:]
+    return [(h[:4], "IPv4: version 4, hlen 20, length %d" % total),
+            (h[4:12], "id 1, ttl %d, proto %d, checksum" % (ttl, proto)),
+            (h[12:], "%s > %s" % (src, dst))] + payload
+
+
+def ip6(src, dst, nh, payload, hlim=1, extra=0):
+    pl = plen(payload) - extra
+    h = struct.pack("!IHBB16s16s", 0x60000000, pl, nh, hlim, a6(src), a6(dst))
+    return [(h[:8], "IPv6: payload length %d, next header %d, hop limit %d" % (pl, nh, hlim)),
+            (h[8:24], src), (h[24:], dst)] + payload
+
+
+def hexs(b):
+    return " ".join("%02x" % x for x in b)
+
+
+def write(path, header_lines, linktype, packets):
+    """packets: list of (comment, chunks[, cut]) ; cut keeps only the first
+    `cut` bytes while the on-wire length stays whole."""
+    with open(path, "w") as f:
+        for l in header_lines:
+            f.write("# %s\n" % l if l else "#\n")
+        f.write("@linktype %d\n" % linktype)
+        for pk in packets:
+            comment, chunks = pk[0], pk[1]
+            cut = pk[2] if len(pk) > 2 else None
+            f.write("\n# %s\n" % comment)
+            whole = sum(len(b) for b, _ in chunks)
+            if cut is not None:
+                f.write("@packet len=%d\n" % whole)
+            else:
+                f.write("@packet\n")
+            left = cut if cut is not None else whole
+            for b, c in chunks:
+                if left <= 0:
+                    break
+                b = b[:left]
+                left -= len(b)
+                for i in range(0, len(b), 16):
+                    part = b[i:i + 16]
+                    f.write("%-48s # %s\n" % (hexs(part), c if i == 0 else "..."))
+
+
+def udp4(src, dst, sport, dport, payload, cksum=True, **kw):
+    """IPv4 + UDP; the UDP checksum is computed unless cksum is False (0)."""
+    body = b"".join(b for b, _ in payload)
+    ul = 8 + len(body)
+    s = 0
+    if cksum:
+        ph = a4(src) + a4(dst) + struct.pack("!BBH", 0, 17, ul)
+        s = ipcksum(ph + struct.pack("!HHHH", sport, dport, ul, 0) + body) or 0xFFFF
+    u = struct.pack("!HHHH", sport, dport, ul, s)
+    return ip4(src, dst, 17, [(u, "UDP %d > %d, length %d" % (sport, dport, ul))] + payload, **kw)
+
+
+def udp6(src, dst, sport, dport, payload, **kw):
+    body = b"".join(b for b, _ in payload)
+    ul = 8 + len(body)
+    ph = a6(src) + a6(dst) + struct.pack("!IxxxB", ul, 17)
+    s = ipcksum(ph + struct.pack("!HHHH", sport, dport, ul, 0) + body) or 0xFFFF
+    u = struct.pack("!HHHH", sport, dport, ul, s)
+    return ip6(src, dst, 17, [(u, "UDP %d > %d, length %d" % (sport, dport, ul))] + payload, **kw)
