@@ -408,7 +408,7 @@ static void print_ets_priority_assignment_table(const u_char *p)
 static void print_tc_bandwidth_table(const u_char *p)
 {
     PRINT("\n\t    TC Bandwidth Table");
-    PRINT("\n\t     TC%   : 0   1   2   3   4   5   6   7");  // a lone text: printed as it is
+    PRINT("\n\t     TC%%   : 0   1   2   3   4   5   6   7");
     PRINT("\n\t     Value : %-3d %-3d %-3d %-3d %-3d %-3d %-3d %-3d", U8(p), U8(p + 1), U8(p + 2),
           U8(p + 3), U8(p + 4), U8(p + 5), U8(p + 6), U8(p + 7));
 }
