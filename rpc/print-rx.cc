@@ -169,7 +169,11 @@ static const struct tok rx_ack_reasons[] = {
     {0, nullptr},
 };
 
+// A call is known by its connection (epoch and connection id) as well as its
+// number: every new connection numbers its calls from 1 again.
 struct rx_cache_entry {
+    uint32_t epoch;
+    uint32_t cid;
     uint32_t callnum;
     uint32_t client;  // IPv4 addresses as carried
     uint32_t server;
@@ -1463,6 +1467,8 @@ static void rx_cache_insert(const u_char *bp, const struct ip *ip, int dport)
     struct rx_cache_entry *rxent = &rx_cache[rx_cache_next];
     if (++rx_cache_next >= RX_CACHE_SIZE)
         rx_cache_next = 0;
+    rxent->epoch = BE_U32(bp);
+    rxent->cid = BE_U32(bp + 4);
     rxent->callnum = BE_U32(bp + 8);
     rxent->client = IPV4_NETORDER(ip->ip_src);
     rxent->server = IPV4_NETORDER(ip->ip_dst);
@@ -1473,6 +1479,7 @@ static void rx_cache_insert(const u_char *bp, const struct ip *ip, int dport)
 
 static int rx_cache_find(const u_char *bp, const struct ip *ip, int sport, int32_t *opcode)
 {
+    uint32_t epoch = BE_U32(bp), cid = BE_U32(bp + 4);
     uint32_t callnum = BE_U32(bp + 8);
     u_short serviceId = BE_U16(bp + 26);
     uint32_t clip = IPV4_NETORDER(ip->ip_dst);
@@ -1481,7 +1488,8 @@ static int rx_cache_find(const u_char *bp, const struct ip *ip, int sport, int32
 
     do {
         const struct rx_cache_entry *rxent = &rx_cache[i];
-        if (rxent->callnum == callnum && rxent->client == clip && rxent->server == sip &&
+        if (rxent->epoch == epoch && rxent->cid == cid && rxent->callnum == callnum &&
+            rxent->client == clip && rxent->server == sip &&
             rxent->serviceId == serviceId && rxent->dport == sport) {
             rx_cache_hint = i;
             *opcode = (int32_t)rxent->opcode;
