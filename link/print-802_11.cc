@@ -972,8 +972,9 @@ u_int ieee802_11_print(const u_char *p, u_int length, u_int caplen, int pad, u_i
     }
     length -= fcslen;
     if (caplen > length) {
-        // The frame check sequence is never printed.
-        gndo->ndo_snapend -= caplen - length;
+        // The frame check sequence is never printed: nothing after the
+        // frame proper is readable from here on.
+        gndo->ndo_snapend = p + length;
         caplen = length;
     }
     if (caplen < 2) {
