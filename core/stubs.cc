@@ -4,20 +4,11 @@
 #include "interface.h"
 
 // clang-format off
-u_int arcnet_if_print(const struct pcap_pkthdr *, const u_char *) { return 0; }
-u_int arcnet_linux_if_print(const struct pcap_pkthdr *, const u_char *) { return 0; }
-u_int token_if_print(const struct pcap_pkthdr *, const u_char *) { return 0; }
-u_int cip_if_print(const struct pcap_pkthdr *, const u_char *) { return 0; }
 u_int sl_if_print(const struct pcap_pkthdr *, const u_char *) { return 0; }
 u_int sl_bsdos_if_print(const struct pcap_pkthdr *, const u_char *) { return 0; }
-u_int fddi_if_print(const struct pcap_pkthdr *, const u_char *) { return 0; }
-u_int atm_if_print(const struct pcap_pkthdr *, const u_char *) { return 0; }
 u_int chdlc_if_print(const struct pcap_pkthdr *, const u_char *) { return 0; }
 u_int ltalk_if_print(const struct pcap_pkthdr *, const u_char *) { return 0; }
 u_int fr_if_print(const struct pcap_pkthdr *, const u_char *) { return 0; }
-u_int sunatm_if_print(const struct pcap_pkthdr *, const u_char *) { return 0; }
-u_int ipfc_if_print(const struct pcap_pkthdr *, const u_char *) { return 0; }
-u_int ap1394_if_print(const struct pcap_pkthdr *, const u_char *) { return 0; }
 u_int juniper_atm1_print(const struct pcap_pkthdr *, const u_char *) { return 0; }
 u_int juniper_atm2_print(const struct pcap_pkthdr *, const u_char *) { return 0; }
 u_int juniper_mfr_print(const struct pcap_pkthdr *, const u_char *) { return 0; }
@@ -40,8 +31,6 @@ void atalk_print(const u_char *bp, u_int length) {}
 void aarp_print(const u_char *, u_int) {}
 void decnet_print(const u_char *, u_int, u_int) {}
 void tipc_print(dissect_options *, const u_char *, u_int, u_int) {}
-u_int token_print(const u_char *, u_int, u_int) { return 0; }
-void fddi_print(const u_char *, u_int, u_int) {}
 void cfm_print(const u_char *, u_int) {}
 void slow_print(const u_char *, u_int) {}
 void mpcp_print(const u_char *, u_int) {}

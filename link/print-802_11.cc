@@ -905,10 +905,26 @@ static u_int extract_mesh_header_length(u_int b)
     return 6 * (1 + (b & 0x3));
 }
 
-// The flag words, the duration, the mesh control and the address form. The
-// frame's first hdrlen bytes are captured; a header length of 0 (an unknown
-// type or a control frame without a fixed layout) guarantees only the frame
-// control, so the duration is printed only for frames with a known header.
+// Whether the field after the frame control is a duration: not for a PS-Poll
+// frame (it holds the association id there), nor for the reserved control
+// subtypes and frame type, whose layout is unknown.
+static bool carries_duration(u_int fc)
+{
+    switch (FC_TYPE(fc)) {
+    case T_MGMT:
+    case T_DATA:
+        return true;
+    case T_CTRL:
+        return FC_SUBTYPE(fc) >= CTRL_CONTROL_WRAPPER && FC_SUBTYPE(fc) != CTRL_PS_POLL;
+    default:
+        return false;
+    }
+}
+
+// The flag words, the duration, the mesh control and the address form. Only
+// the frame's first hdrlen bytes are known to be captured, and a header
+// length of 0 guarantees just the frame control, so the duration is read
+// only when captured.
 static void ieee_802_11_hdr_print(u_int fc, const u_char *p, u_int hdrlen, u_int meshdrlen,
                                   const u_char **srcp, const u_char **dstp)
 {
@@ -925,8 +941,7 @@ static void ieee_802_11_hdr_print(u_int fc, const u_char *p, u_int hdrlen, u_int
             PRINT("Strictly Ordered ");
         if (FC_WEP(fc))
             PRINT("WEP Encrypted ");
-        // A PS-Poll frame carries the association id in this field.
-        if (hdrlen >= 4 && !(FC_TYPE(fc) == T_CTRL && FC_SUBTYPE(fc) == CTRL_PS_POLL))
+        if (carries_duration(fc) && CAPTURED(p, 4))
             PRINT("%dus ", LE_U16(p + 2));
     }
     if (meshdrlen != 0) {
@@ -972,8 +987,9 @@ u_int ieee802_11_print(const u_char *p, u_int length, u_int caplen, int pad, u_i
     }
     length -= fcslen;
     if (caplen > length) {
-        // The frame check sequence is never printed.
-        gndo->ndo_snapend -= caplen - length;
+        // The frame check sequence is never printed: nothing after the
+        // frame proper is readable from here on.
+        gndo->ndo_snapend = p + length;
         caplen = length;
     }
     if (caplen < 2) {
