@@ -87,11 +87,6 @@ void telnet_print(const u_char *, u_int) {}
 void beep_print(const u_char *, u_int) {}
 void pptp_print(const u_char *) {}
 void zmtp1_print(const u_char *, u_int) {}
-void sunrpcrequest_print(const u_char *, u_int, const u_char *) {}
-void nfsreq_print(const u_char *, u_int, const u_char *) {}
-void nfsreq_print_noaddr(const u_char *, u_int, const u_char *) {}
-void nfsreply_print(const u_char *, u_int, const u_char *) {}
-void nfsreply_print_noaddr(const u_char *, u_int, const u_char *) {}
 void nbt_tcp_print(const u_char *, int) {}
 void smb_tcp_print(const u_char *, int) {}
 void nbt_udp137_print(const u_char *, int) {}
