@@ -339,6 +339,16 @@ static void print_delta(const struct timeval *tvp)
     putchar(' ');
 }
 
+// Prints as ts_print does, then puts the delta base back: only capture
+// times move it.
+void ts_print_carried(const struct timeval *tvp)
+{
+    uint32_t s = b_sec, u = b_usec;
+    ts_print(tvp);
+    b_sec = s;
+    b_usec = u;
+}
+
 void ts_print(const struct timeval *tvp)
 {
     char out[64];

@@ -9,14 +9,10 @@ u_int arcnet_if_print(const struct pcap_pkthdr *, const u_char *) { return 0; }
 u_int arcnet_linux_if_print(const struct pcap_pkthdr *, const u_char *) { return 0; }
 u_int token_if_print(const struct pcap_pkthdr *, const u_char *) { return 0; }
 u_int cip_if_print(const struct pcap_pkthdr *, const u_char *) { return 0; }
-u_int sl_if_print(const struct pcap_pkthdr *, const u_char *) { return 0; }
-u_int sl_bsdos_if_print(const struct pcap_pkthdr *, const u_char *) { return 0; }
 u_int fddi_if_print(const struct pcap_pkthdr *, const u_char *) { return 0; }
 u_int atm_if_print(const struct pcap_pkthdr *, const u_char *) { return 0; }
-u_int chdlc_if_print(const struct pcap_pkthdr *, const u_char *) { return 0; }
 u_int ieee802_11_if_print(const struct pcap_pkthdr *, const u_char *) { return 0; }
 u_int ltalk_if_print(const struct pcap_pkthdr *, const u_char *) { return 0; }
-u_int fr_if_print(const struct pcap_pkthdr *, const u_char *) { return 0; }
 u_int sunatm_if_print(const struct pcap_pkthdr *, const u_char *) { return 0; }
 u_int ipfc_if_print(const struct pcap_pkthdr *, const u_char *) { return 0; }
 u_int prism_if_print(const struct pcap_pkthdr *, const u_char *) { return 0; }
@@ -38,7 +34,6 @@ u_int juniper_ether_print(const struct pcap_pkthdr *, const u_char *) { return 0
 u_int juniper_ppp_print(const struct pcap_pkthdr *, const u_char *) { return 0; }
 u_int juniper_frelay_print(const struct pcap_pkthdr *, const u_char *) { return 0; }
 u_int juniper_chdlc_print(const struct pcap_pkthdr *, const u_char *) { return 0; }
-u_int mfr_if_print(const struct pcap_pkthdr *, const u_char *) { return 0; }
 void isoclns_print(const u_char *p, u_int length, u_int caplen) {}
 void ipx_print(const u_char *p, u_int length) {}
 void atalk_print(const u_char *bp, u_int length) {}
