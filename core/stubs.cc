@@ -99,7 +99,6 @@ void isakmp_rfc3948_print(dissect_options *, const u_char *, u_int, const u_char
 void snmp_print(const u_char *, u_int) {}
 void ntp_print(const u_char *, u_int) {}
 void krb_print(const u_char *) {}
-void l2tp_print(const u_char *, u_int) {}
 void zephyr_print(const u_char *, int) {}
 void dhcp6_print(const u_char *, u_int) {}
 void plume_print(const void *, u_int) {}
@@ -111,7 +110,6 @@ void syslog_print(const u_char *, u_int) {}
 void cnfp_print(const u_char *, const u_char *) {}
 void telnet_print(const u_char *, u_int) {}
 void beep_print(const u_char *, u_int) {}
-void pptp_print(const u_char *) {}
 void openflow_print(const u_char *, const u_int) {}
 void zmtp1_print(const u_char *, u_int) {}
 void sunrpcrequest_print(const u_char *, u_int, const u_char *) {}
