@@ -91,6 +91,7 @@ int snap_print(const u_char *p, u_int length, u_int caplen, u_int bridge_pad);
 void arp_print(dissect_options *ndo, const u_char *bp, u_int length, u_int caplen);
 void atmarp_print(dissect_options *ndo, const u_char *bp, u_int length, u_int caplen);
 void mpls_print(const u_char *bp, u_int length);
+int oam_print(const u_char *p, u_int length, u_int hec);  // ATM OAM cell
 void vxlan_print(const u_char *bp, u_int len);
 void otv_print(const u_char *bp, u_int len);
 

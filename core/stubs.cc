@@ -19,22 +19,8 @@ u_int prism_if_print(const struct pcap_pkthdr *, const u_char *) { return 0; }
 u_int ieee802_11_radio_if_print(const struct pcap_pkthdr *, const u_char *) { return 0; }
 u_int ap1394_if_print(const struct pcap_pkthdr *, const u_char *) { return 0; }
 u_int ieee802_11_radio_avs_if_print(const struct pcap_pkthdr *, const u_char *) { return 0; }
-u_int juniper_atm1_print(const struct pcap_pkthdr *, const u_char *) { return 0; }
-u_int juniper_atm2_print(const struct pcap_pkthdr *, const u_char *) { return 0; }
-u_int juniper_mfr_print(const struct pcap_pkthdr *, const u_char *) { return 0; }
-u_int juniper_mlfr_print(const struct pcap_pkthdr *, const u_char *) { return 0; }
-u_int juniper_mlppp_print(const struct pcap_pkthdr *, const u_char *) { return 0; }
-u_int juniper_pppoe_print(const struct pcap_pkthdr *, const u_char *) { return 0; }
-u_int juniper_pppoe_atm_print(const struct pcap_pkthdr *, const u_char *) { return 0; }
-u_int juniper_ggsn_print(const struct pcap_pkthdr *, const u_char *) { return 0; }
-u_int juniper_es_print(const struct pcap_pkthdr *, const u_char *) { return 0; }
-u_int juniper_monitor_print(const struct pcap_pkthdr *, const u_char *) { return 0; }
-u_int juniper_services_print(const struct pcap_pkthdr *, const u_char *) { return 0; }
-u_int juniper_ether_print(const struct pcap_pkthdr *, const u_char *) { return 0; }
-u_int juniper_ppp_print(const struct pcap_pkthdr *, const u_char *) { return 0; }
-u_int juniper_frelay_print(const struct pcap_pkthdr *, const u_char *) { return 0; }
-u_int juniper_chdlc_print(const struct pcap_pkthdr *, const u_char *) { return 0; }
 void isoclns_print(const u_char *p, u_int length, u_int caplen) {}
+int oam_print(const u_char *, u_int, u_int) { return 0; }
 void ipx_print(const u_char *p, u_int length) {}
 void atalk_print(const u_char *bp, u_int length) {}
 void aarp_print(const u_char *, u_int) {}

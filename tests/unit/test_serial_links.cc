@@ -79,3 +79,41 @@ TEST(SerialLinks, Q922StopsAtItsLength)
 }
 
 }  // namespace
+
+namespace {
+
+// A Juniper ATM2 frame whose cookie announces a control word: the known
+// control words lengthen the header by 4. Only the header line is
+// compared; the OAM cell after it belongs to the ATM printer.
+TEST(SerialLinks, JuniperAtm2ControlWord)
+{
+    if (gndo->ndo_printf == nullptr)
+        gndo->ndo_printf = wirelens_printf;
+    const std::vector<u_char> frame = {0x4d, 0x47, 0x43, 0x01, 0, 0, 0, 0, 0, 0, 0, 0x70, 0x08, 0x38, 0, 0,
+                                       0,    0,    0,    0x3a};
+    const uint32_t words[] = {0x08380000, 0x08000000, 0, 0x12345678};
+    const u_int hlens[] = {16, 16, 16, 12};
+    for (size_t i = 0; i < 4; i++) {
+        std::unique_ptr<u_char[]> b(new u_char[frame.size()]);
+        memcpy(b.get(), frame.data(), frame.size());
+        b[12] = (u_char)(words[i] >> 24);
+        b[13] = (u_char)(words[i] >> 16);
+        b[14] = (u_char)(words[i] >> 8);
+        b[15] = (u_char)words[i];
+        gndo->ndo_snapend = b.get() + frame.size();
+        struct pcap_pkthdr h = {};
+        h.caplen = h.len = (bpf_u_int32)frame.size();
+        gndo->ndo_eflag = 2;
+        u_int hlen = 0;
+        std::string out = capture_stdout([&] { hlen = juniper_atm2_print(&h, b.get()); });
+        char want[160];
+        snprintf(want, sizeof(want),
+                 " In ATM2-PIC, cookie-len 8, cookie 0x0000000000000070: control-word 0x%08x hlen %u, proto 0x%04x, ",
+                 words[i], hlens[i], words[i] >> 16);
+        EXPECT_EQ(out.substr(0, strlen(want)), std::string(want));
+        EXPECT_EQ(hlen, hlens[i]);
+    }
+    gndo->ndo_eflag = 0;
+}
+
+}  // namespace
