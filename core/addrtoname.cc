@@ -404,11 +404,7 @@ const char *linkaddr_string(const u_char *ep, u_int type, u_int len)
         // print as themselves; an address running past its field is invalid.
         struct enamemem *tp = lookup_bytestring(frtable, ep, len);
         if (tp->e_name == nullptr) {
-            u_int dlci, addr_len;
-            uint8_t flags[4];
-            const char *s = "";
-            if (parse_q922_addr(ep, &dlci, &addr_len, flags) == 0 && addr_len <= len)
-                s = q922_string(ep);
+            const char *s = q922_string(ep, len);
             tp->e_name = savetext(s, "linkaddr_string");
         }
         return tp->e_name;

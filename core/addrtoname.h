@@ -5,10 +5,11 @@
 
 #include "dissect.h"
 
-// Q.922 address at p (2 to 4 bytes, reads bounded by the captured data):
-// 0 with the DLCI, the address length and the four flag bytes filled in,
-// -1 for an invalid address or one that runs past the captured data.
-int parse_q922_addr(const u_char *p, u_int *dlci, u_int *addr_len, uint8_t *flags);
+// Q.922 address in the `length` bytes at p (2 to 4 bytes, reads bounded by
+// `length` and the captured data): 0 with the DLCI, the address length and
+// the four flag bytes filled in, -1 for an invalid address or one that runs
+// past `length` or the captured data.
+int parse_q922_addr(const u_char *p, u_int length, u_int *dlci, u_int *addr_len, uint8_t *flags);
 
 // One zeroed cache node each, handed out of blocks of 64.
 struct hnamemem *newhnamemem(void);

@@ -277,6 +277,9 @@ void default_print(const u_char *bp, u_int length);
 
 // Time and numbers.
 void ts_print(const struct timeval *tvp);
+// A time carried inside a packet, in the -t form; the -ttt base stays with
+// the capture times.
+void ts_print_carried(const struct timeval *tvp);
 char *ts_format(int sec, int usec);
 int32_t gmt2local(time_t t);
 void relts_print(int secs);
@@ -308,7 +311,7 @@ void init_addrtoname(uint32_t localnet, uint32_t mask);
 enum { LINKADDR_ETHER = 0, LINKADDR_FRELAY = 1, LINKADDR_IEEE1394 = 2, LINKADDR_ATM = 3 };
 
 // Formatters of the Frame Relay and DECnet printers used by the name caches.
-const char *q922_string(const u_char *p);
+const char *q922_string(const u_char *p, u_int length);
 char *dnnum_string(u_short dnaddr);
 char *dnname_string(u_short dnaddr);
 

@@ -91,6 +91,7 @@ int snap_print(const u_char *p, u_int length, u_int caplen, u_int bridge_pad);
 void arp_print(dissect_options *ndo, const u_char *bp, u_int length, u_int caplen);
 void atmarp_print(dissect_options *ndo, const u_char *bp, u_int length, u_int caplen);
 void mpls_print(const u_char *bp, u_int length);
+int oam_print(const u_char *p, u_int length, u_int hec);  // ATM OAM cell
 void vxlan_print(const u_char *bp, u_int len);
 void otv_print(const u_char *bp, u_int len);
 
@@ -149,6 +150,13 @@ void tipc_print(dissect_options *ndo, const u_char *bp, u_int length, u_int capl
 // ---- link: PPP, PPPoE -----------------------------------------------------------
 u_int ppp_print(const u_char *p, u_int length);
 u_int pppoe_print(const u_char *bp, u_int length);
+
+// ---- link: Cisco HDLC, SLIP, Frame Relay ----------------------------------------
+u_int chdlc_print(const u_char *p, u_int length);
+int vjc_print(const u_char *bp);
+u_int fr_print(const u_char *p, u_int length);
+u_int mfr_print(const u_char *p, u_int length);
+void q933_print(const u_char *p, u_int length);
 
 // ---- link: Token Ring, FDDI ---------------------------------------------------
 u_int token_print(const u_char *p, u_int length, u_int caplen);

@@ -531,6 +531,16 @@ static inline void print_cached(uint32_t usec)
     printfmt::out(out, tod_cached_len + 7);
 }
 
+// Prints as ts_print does, then puts the delta base back: only capture
+// times move it.
+void ts_print_carried(const struct timeval *tvp)
+{
+    uint32_t s = b_sec, u = b_usec;
+    ts_print(tvp);
+    b_sec = s;
+    b_usec = u;
+}
+
 void ts_print(const struct timeval *tvp)
 {
     switch (gndo->ndo_tflag) {

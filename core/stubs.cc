@@ -4,28 +4,9 @@
 #include "interface.h"
 
 // clang-format off
-u_int sl_if_print(const struct pcap_pkthdr *, const u_char *) { return 0; }
-u_int sl_bsdos_if_print(const struct pcap_pkthdr *, const u_char *) { return 0; }
-u_int chdlc_if_print(const struct pcap_pkthdr *, const u_char *) { return 0; }
 u_int ltalk_if_print(const struct pcap_pkthdr *, const u_char *) { return 0; }
-u_int fr_if_print(const struct pcap_pkthdr *, const u_char *) { return 0; }
-u_int juniper_atm1_print(const struct pcap_pkthdr *, const u_char *) { return 0; }
-u_int juniper_atm2_print(const struct pcap_pkthdr *, const u_char *) { return 0; }
-u_int juniper_mfr_print(const struct pcap_pkthdr *, const u_char *) { return 0; }
-u_int juniper_mlfr_print(const struct pcap_pkthdr *, const u_char *) { return 0; }
-u_int juniper_mlppp_print(const struct pcap_pkthdr *, const u_char *) { return 0; }
-u_int juniper_pppoe_print(const struct pcap_pkthdr *, const u_char *) { return 0; }
-u_int juniper_pppoe_atm_print(const struct pcap_pkthdr *, const u_char *) { return 0; }
-u_int juniper_ggsn_print(const struct pcap_pkthdr *, const u_char *) { return 0; }
-u_int juniper_es_print(const struct pcap_pkthdr *, const u_char *) { return 0; }
-u_int juniper_monitor_print(const struct pcap_pkthdr *, const u_char *) { return 0; }
-u_int juniper_services_print(const struct pcap_pkthdr *, const u_char *) { return 0; }
-u_int juniper_ether_print(const struct pcap_pkthdr *, const u_char *) { return 0; }
-u_int juniper_ppp_print(const struct pcap_pkthdr *, const u_char *) { return 0; }
-u_int juniper_frelay_print(const struct pcap_pkthdr *, const u_char *) { return 0; }
-u_int juniper_chdlc_print(const struct pcap_pkthdr *, const u_char *) { return 0; }
-u_int mfr_if_print(const struct pcap_pkthdr *, const u_char *) { return 0; }
 void isoclns_print(const u_char *p, u_int length, u_int caplen) {}
+int oam_print(const u_char *, u_int, u_int) { return 0; }
 void ipx_print(const u_char *p, u_int length) {}
 void atalk_print(const u_char *bp, u_int length) {}
 void aarp_print(const u_char *, u_int) {}
@@ -76,7 +57,6 @@ void isakmp_print(dissect_options *, const u_char *, u_int, const u_char *) {}
 void isakmp_rfc3948_print(dissect_options *, const u_char *, u_int, const u_char *) {}
 void snmp_print(const u_char *, u_int) {}
 void krb_print(const u_char *) {}
-void l2tp_print(const u_char *, u_int) {}
 void zephyr_print(const u_char *, int) {}
 void plume_print(const void *, u_int) {}
 void sflow_print(const u_char *, u_int) {}
@@ -85,7 +65,6 @@ void syslog_print(const u_char *, u_int) {}
 void cnfp_print(const u_char *, const u_char *) {}
 void telnet_print(const u_char *, u_int) {}
 void beep_print(const u_char *, u_int) {}
-void pptp_print(const u_char *) {}
 void zmtp1_print(const u_char *, u_int) {}
 void nbt_tcp_print(const u_char *, int) {}
 void smb_tcp_print(const u_char *, int) {}

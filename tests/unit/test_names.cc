@@ -262,7 +262,7 @@ TEST(Names, LinkaddrFrameRelayKeepsEachAddress)
     EXPECT_EQ(str(sa), "DLCI 100");
     EXPECT_EQ(str(sb), "DLCI 101");
     EXPECT_NE(sa, sb);
-    q922_string(a.p());
+    q922_string(a.p(), (u_int)a.len);
     EXPECT_EQ(str(sb), "DLCI 101");
     EXPECT_EQ(linkaddr_string(b.p(), LINKADDR_FRELAY, 2), sb);
     // As another kind of address the same bytes are hex.
@@ -277,24 +277,24 @@ TEST(Names, LinkaddrFrameRelayKeepsEachAddress)
 TEST(Names, Q922Addresses)
 {
     Packet two{0x18, 0x41};
-    EXPECT_EQ(str(q922_string(two.p())), "DLCI 100");
+    EXPECT_EQ(str(q922_string(two.p(), (u_int)two.len)), "DLCI 100");
     Packet ea_first{0x19, 0x41};
-    EXPECT_EQ(str(q922_string(ea_first.p())), "");
+    EXPECT_EQ(str(q922_string(ea_first.p(), (u_int)ea_first.len)), "");
     Packet three{0x18, 0x40, 0x0d};  // 100, then 3 in the last 6 bits
-    EXPECT_EQ(str(q922_string(three.p())), "DLCI 6403");
+    EXPECT_EQ(str(q922_string(three.p(), (u_int)three.len)), "DLCI 6403");
     Packet four{0x18, 0x40, 0x02, 0x05};  // 100, 1 (7 bits), 1 (6 bits)
-    EXPECT_EQ(str(q922_string(four.p())), "DLCI 819265");
+    EXPECT_EQ(str(q922_string(four.p(), (u_int)four.len)), "DLCI 819265");
     Packet four_no_ea{0x18, 0x40, 0x02, 0x04};
-    EXPECT_EQ(str(q922_string(four_no_ea.p())), "");
+    EXPECT_EQ(str(q922_string(four_no_ea.p(), (u_int)four_no_ea.len)), "");
     Packet widest{0xfc, 0xf0, 0xfe, 0xfd};
-    EXPECT_EQ(str(q922_string(widest.p())), "DLCI 8388607");
+    EXPECT_EQ(str(q922_string(widest.p(), (u_int)widest.len)), "DLCI 8388607");
     // Not captured: nothing read past the end.
     Packet cut{0x18, 0x40};
-    EXPECT_EQ(str(q922_string(cut.p())), "");
+    EXPECT_EQ(str(q922_string(cut.p(), (u_int)cut.len)), "");
     Packet cut3{0x18, 0x40, 0x02};
-    EXPECT_EQ(str(q922_string(cut3.p())), "");
+    EXPECT_EQ(str(q922_string(cut3.p(), (u_int)cut3.len)), "");
     Packet one{0x18};
-    EXPECT_EQ(str(q922_string(one.p())), "");
+    EXPECT_EQ(str(q922_string(one.p(), (u_int)one.len)), "");
 }
 
 TEST(Names, IsoNsap)
