@@ -119,6 +119,9 @@ void dccp_print(const u_char *bp, const u_char *data2, u_int len);
 void sctp_print(const u_char *bp, const u_char *bp2, u_int sctpPacketLength);
 void gre_print(const u_char *bp, u_int length);
 int esp_print(dissect_options *ndo, const u_char *bp, const int length, const u_char *bp2, int *nhdr, int *padlen);
+void esp_print_decodesecret(dissect_options *ndo);
+int esp_print_decrypt_buffer_by_ikev2(dissect_options *ndo, int initiator, const u_char spii[8],
+                                      const u_char spir[8], const u_char *buf, const u_char *end);
 void pgm_print(const u_char *bp, u_int length, const u_char *bp2);
 struct udphdr;
 void sonor_print(const void *hdr, const struct udphdr *up);

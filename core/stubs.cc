@@ -30,6 +30,8 @@ void dccp_print(const u_char *, const u_char *, u_int) {}
 void sctp_print(const u_char *, const u_char *, u_int) {}
 void gre_print(const u_char *, u_int) {}
 int esp_print(dissect_options *, const u_char *, const int, const u_char *, int *, int *) { return 0; }
+void esp_print_decodesecret(dissect_options *) {}
+int esp_print_decrypt_buffer_by_ikev2(dissect_options *, int, const u_char *, const u_char *, const u_char *, const u_char *) { return 0; }
 void pgm_print(const u_char *, u_int, const u_char *) {}
 void egp_print(const unsigned char *, u_int) {}
 void igrp_print(const u_char *, u_int, const u_char *) {}
@@ -53,8 +55,6 @@ void lmp_print(const u_char *, u_int) {}
 void msdp_print(const unsigned char *, u_int) {}
 void rpki_rtr_print(const u_char *, u_int) {}
 void tftp_print(const u_char *, u_int) {}
-void isakmp_print(dissect_options *, const u_char *, u_int, const u_char *) {}
-void isakmp_rfc3948_print(dissect_options *, const u_char *, u_int, const u_char *) {}
 void snmp_print(const u_char *, u_int) {}
 void krb_print(const u_char *) {}
 void zephyr_print(const u_char *, int) {}
