@@ -165,9 +165,6 @@ void q933_print(const u_char *p, u_int length);
 u_int token_print(const u_char *p, u_int length, u_int caplen);
 void fddi_print(const u_char *p, u_int length, u_int caplen);
 
-// ---- link: ATM OAM cells (also used by the Juniper ATM entries) ---------------
-int oam_print(const u_char *p, u_int length, u_int hec);
-
 // ---- link: spanning tree, LLDP, CFM, slow protocols, MPCP -------------------------
 void stp_print(const u_char *p, u_int length);
 void lldp_print(const u_char *pptr, u_int len);

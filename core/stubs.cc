@@ -6,7 +6,6 @@
 // clang-format off
 u_int ltalk_if_print(const struct pcap_pkthdr *, const u_char *) { return 0; }
 void isoclns_print(const u_char *p, u_int length, u_int caplen) {}
-int oam_print(const u_char *, u_int, u_int) { return 0; }
 void ipx_print(const u_char *p, u_int length) {}
 void atalk_print(const u_char *bp, u_int length) {}
 void aarp_print(const u_char *, u_int) {}
