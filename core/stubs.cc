@@ -80,7 +80,6 @@ void igrp_print(const u_char *, u_int, const u_char *) {}
 void eigrp_print(const u_char *, u_int) {}
 void ospf_print(const u_char *, u_int, const u_char *) {}
 void ospf6_print(const u_char *, u_int) {}
-void rsvp_print(const u_char *, u_int) {}
 void pim_print(const u_char *, u_int, u_int) {}
 u_int llap_print(const u_char *, u_int) { return 0; }
 void vqp_print(const u_char *, u_int) {}
@@ -92,7 +91,6 @@ void aodv_print(const u_char *, u_int, int) {}
 void olsr_print(const u_char *, u_int, int) {}
 void babel_print(const u_char *, u_int) {}
 void cisco_autorp_print(const u_char *, u_int) {}
-void lmp_print(const u_char *, u_int) {}
 void msdp_print(const unsigned char *, u_int) {}
 void timed_print(const u_char *) {}
 void tftp_print(const u_char *, u_int) {}
