@@ -42,6 +42,7 @@
 #define BGPTYPE_AS4_PATH 17
 #define BGPTYPE_AGGREGATOR4 18
 #define BGPTYPE_PMSI_TUNNEL 22
+#define BGPTYPE_LARGE_COMMUNITY 32
 #define BGPTYPE_ATTR_SET 128
 
 #define BGP_NLRI_BUF 356
@@ -174,6 +175,7 @@ static const struct tok bgp_attr_values[] = {
     {BGPTYPE_MP_UNREACH_NLRI, "Multi-Protocol Unreach NLRI"},
     {BGPTYPE_EXTD_COMMUNITIES, "Extended Community"},
     {BGPTYPE_PMSI_TUNNEL, "PMSI Tunnel"},
+    {BGPTYPE_LARGE_COMMUNITY, "Large Community"},
     {BGPTYPE_ATTR_SET, "Attribute Set"},
     {255, "Reserved for development"},
     {0, nullptr},
@@ -1147,6 +1149,22 @@ static int bgp_attr_print_depth(u_int atype, const u_char *pptr, u_int len, int 
             }
             tlen -= 4;
             tptr += 4;
+        }
+        break;
+
+    case BGPTYPE_LARGE_COMMUNITY:
+        // Global administrator, two local parts: 12 bytes each.
+        if (len % 12) {
+            PRINT("invalid len");
+            break;
+        }
+        tlen = len;
+        while (tlen > 0) {
+            NEED(tptr, 12);
+            PRINT("%u:%u:%u%s", BE_U32(tptr), BE_U32(tptr + 4), BE_U32(tptr + 8),
+                  tlen > 12 ? ", " : "");
+            tlen -= 12;
+            tptr += 12;
         }
         break;
 

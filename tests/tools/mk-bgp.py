@@ -155,6 +155,9 @@ deep = attr(0x40, 1, b"\x00", "")[0]
 for i in range(10):
     deep = attr(0xc0, 128, u32(i) + deep, "")[0]
 send(fx, "Attribute sets nested ten deep", update([(deep, "ten nested attribute sets")]))
+send(fx, "Large communities: two values, then a value of 11 bytes",
+     update([attr(0xc0, 32, u32(64496) + u32(1) + u32(2) + u32(4200000000) + u32(0) + u32(7), "large communities"),
+             attr(0xc0, 32, b"\x00" * 11, "large community of length 11")]))
 fx.write()
 
 # ---------------------------------------------------------------- multiprotocol
