@@ -71,6 +71,8 @@ caps = [
     (u8(65) + u8(4) + u32(65536), "four-byte AS 65536"),
     (u8(70) + u8(2) + b"\xab\xcd", "unknown capability 70"),
     (u8(1) + u8(2) + u16(2), "multiprotocol capability of length 2 (too short)"),
+    (u8(69) + u8(8) + u16(1) + u8(1) + u8(3) + u16(2) + u8(1) + u8(9), "add-path: IPv4 unicast both, IPv6 unicast 9"),
+    (u8(69) + u8(3) + u16(1) + u8(1), "add-path of length 3"),
 ]
 capb = b"".join(b for b, _ in caps)
 opts = [(u8(2) + u8(len(capb)), "optional parameter 2 (capabilities), length %d" % len(capb))] + caps + \
