@@ -233,4 +233,10 @@ send(fx, "Errors: IPv4 prefix of 33 bits, IPv6 prefix needing more than the attr
 send(fx, "A labelled VPN prefix of exactly 88 bits whose label and RD lie past the message\n"
          "and the capture: only its length byte is in the attribute",
      update([mpreach(1, 128, rd0 + ip4("10.0.0.1"), u8(88), comment="VPN /0, label and RD missing")]))
+rdmax = u16(2) + u32(0xffffffff) + u16(65535)
+send(fx, "The longest route distinguisher text (type 2, AS 4294967295, number 65535; read with -b),\n"
+         "a labelled IPv6 prefix running past its attribute, and an Inter-AS I-PMSI route too short for its fields",
+     update([mpreach(1, 128, rd0 + ip4("10.0.0.1"), u8(88 + 8) + u24((9 << 4) | 1) + rdmax + b"\x0a", comment="VPN with the longest RD"),
+             mpreach(2, 4, v6a, u8(24 + 64) + u24((10 << 4) | 1) + b"\x20\x01", comment="labelled /64 with 2 bytes"),
+             mpreach(1, 5, ip4("10.0.0.1"), u8(2) + u8(4) + b"\x00\x00\x00\x01", comment="Inter-AS I-PMSI of route length 4")]))
 fx.write()

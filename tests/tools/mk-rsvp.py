@@ -134,6 +134,17 @@ big = msg(20, [obj(22, 1, u32(1) + u32(0), "hello")], "inner Hello claiming 64",
 fx.packet("Aggregate whose inner message claims more than remains", A, B, 46,
           msg(12, [(b"".join(b for b, _ in big), "inner message claiming 64 bytes")], "Aggregate"), ttl=64)
 fx.packet("Unknown message type 99", A, B, 46, msg(99, [(b"\x01\x02\x03\x04", "body")], "type 99"), ttl=64)
+tspec0 = (u8(0) + u8(0) + u16(4) + u8(1) + u8(0) + u16(0) + u8(5) + u8(0) + u16(2) +
+          u8(4) + u8(0) + u16(1) + u32(3))
+fx.packet("A Sender TSpec whose first service has length 0 (the walk ends there), and an ERO\n"
+          "whose second subobject claims more than the object holds", A, B, 46,
+          msg(1, [obj(12, 2, tspec0, "TSpec: service length 0, then a service with a hop count"),
+                  obj(20, 1, u8(0x01) + u8(8) + ip4("10.0.1.2") + u8(32) + u8(0) + u8(0x01) + u8(16) + b"\x0a\x00", "ERO, second subobject of length 16 in 4 bytes")],
+              "Path"), ttl=64)
+integ2 = obj(4, 1, u8(0) + u8(0) + u16(1) + u32(1) + u32(0) + u32(1) + b"\x00" * 16, "integrity")
+fx.packet("An Integrity object in a message cut by the capture after it: the digest is not checked", A, B, 46,
+          msg(1, [integ2, obj(5, 1, u32(30000), "time values, not captured")], "Path", integrity=False), ttl=64,
+          cut=20 + 8 + 36 + 4)
 fx.write()
 
 # ---------------------------------------------------------------- LMP
