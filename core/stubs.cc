@@ -35,10 +35,7 @@ void pgm_print(const u_char *, u_int, const u_char *) {}
 void egp_print(const unsigned char *, u_int) {}
 void igrp_print(const u_char *, u_int, const u_char *) {}
 void eigrp_print(const u_char *, u_int) {}
-void rsvp_print(const u_char *, u_int) {}
 void pim_print(const u_char *, u_int, u_int) {}
-void vrrp_print(const u_char *, u_int, int) {}
-void carp_print(const u_char *, u_int, int) {}
 u_int llap_print(const u_char *, u_int) { return 0; }
 void vqp_print(const u_char *, u_int) {}
 void lwapp_control_print(const u_char *, u_int, int) {}
@@ -49,10 +46,7 @@ void aodv_print(const u_char *, u_int, int) {}
 void olsr_print(const u_char *, u_int, int) {}
 void babel_print(const u_char *, u_int) {}
 void cisco_autorp_print(const u_char *, u_int) {}
-void hsrp_print(const unsigned char *, u_int) {}
-void lmp_print(const u_char *, u_int) {}
 void msdp_print(const unsigned char *, u_int) {}
-void rpki_rtr_print(const u_char *, u_int) {}
 void tftp_print(const u_char *, u_int) {}
 void snmp_print(const u_char *, u_int) {}
 void krb_print(const u_char *) {}

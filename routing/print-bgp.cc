@@ -24,6 +24,7 @@
 #define BGP_CAPCODE_RR 2
 #define BGP_CAPCODE_RESTART 64
 #define BGP_CAPCODE_AS_NEW 65
+#define BGP_CAPCODE_ADD_PATH 69
 #define BGP_CAPCODE_RR_CISCO 128
 
 #define BGPTYPE_ORIGIN 1
@@ -42,6 +43,7 @@
 #define BGPTYPE_AS4_PATH 17
 #define BGPTYPE_AGGREGATOR4 18
 #define BGPTYPE_PMSI_TUNNEL 22
+#define BGPTYPE_LARGE_COMMUNITY 32
 #define BGPTYPE_ATTR_SET 128
 
 #define BGP_NLRI_BUF 356
@@ -70,6 +72,7 @@ static const struct tok bgp_capcode_values[] = {
     {64, "Graceful Restart"},
     {65, "32-Bit AS Number"},
     {67, "Dynamic Capability"},
+    {69, "Multiple Paths"},
     {128, "Route Refresh (Cisco)"},
     {0, nullptr},
 };
@@ -88,6 +91,13 @@ static const struct tok bgp_safi_values[] = {
     {129, "labeled VPN Multicast"},
     {130, "labeled VPN Unicast+Multicast"},
     {132, "Route Target Routing Information"},
+    {0, nullptr},
+};
+
+static const struct tok bgp_add_path_values[] = {
+    {1, "Receive"},
+    {2, "Send"},
+    {3, "Both"},
     {0, nullptr},
 };
 
@@ -174,6 +184,7 @@ static const struct tok bgp_attr_values[] = {
     {BGPTYPE_MP_UNREACH_NLRI, "Multi-Protocol Unreach NLRI"},
     {BGPTYPE_EXTD_COMMUNITIES, "Extended Community"},
     {BGPTYPE_PMSI_TUNNEL, "PMSI Tunnel"},
+    {BGPTYPE_LARGE_COMMUNITY, "Large Community"},
     {BGPTYPE_ATTR_SET, "Attribute Set"},
     {255, "Reserved for development"},
     {0, nullptr},
@@ -1150,6 +1161,22 @@ static int bgp_attr_print_depth(u_int atype, const u_char *pptr, u_int len, int 
         }
         break;
 
+    case BGPTYPE_LARGE_COMMUNITY:
+        // Global administrator, two local parts: 12 bytes each.
+        if (len % 12) {
+            PRINT("invalid len");
+            break;
+        }
+        tlen = len;
+        while (tlen > 0) {
+            NEED(tptr, 12);
+            PRINT("%u:%u:%u%s", BE_U32(tptr), BE_U32(tptr + 4), BE_U32(tptr + 8),
+                  tlen > 12 ? ", " : "");
+            tlen -= 12;
+            tptr += 12;
+        }
+        break;
+
     case BGPTYPE_CLUSTER_LIST:
         if (len % 4) {
             PRINT("invalid len");
@@ -1434,6 +1461,21 @@ static void bgp_capabilities_print(const u_char *opt, int caps_len)
             }
             break;
         }
+        case BGP_CAPCODE_ADD_PATH:
+            // Entries of AFI, SAFI and whether paths are sent or received;
+            // a length that is no multiple of 4 is reported.
+            if (cap_len % 4) {
+                PRINT("\n\t\tinvalid len");
+                break;
+            }
+            for (u_int off = 0; off < cap_len; off += 4) {
+                const u_char *e = val + off;
+                PRINT("\n\t\tAFI %s (%u), SAFI %s (%u), Send/Receive: %s",
+                      tok2str(af_values, "Unknown", BE_U16(e)), BE_U16(e),
+                      tok2str(bgp_safi_values, "Unknown", U8(e + 2)), U8(e + 2),
+                      tok2str(bgp_add_path_values, "Bogus (0x%02x)", U8(e + 3)));
+            }
+            break;
         case BGP_CAPCODE_RR:
         case BGP_CAPCODE_RR_CISCO:
             break;

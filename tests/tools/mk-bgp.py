@@ -71,6 +71,8 @@ caps = [
     (u8(65) + u8(4) + u32(65536), "four-byte AS 65536"),
     (u8(70) + u8(2) + b"\xab\xcd", "unknown capability 70"),
     (u8(1) + u8(2) + u16(2), "multiprotocol capability of length 2 (too short)"),
+    (u8(69) + u8(8) + u16(1) + u8(1) + u8(3) + u16(2) + u8(1) + u8(9), "add-path: IPv4 unicast both, IPv6 unicast 9"),
+    (u8(69) + u8(3) + u16(1) + u8(1), "add-path of length 3"),
 ]
 capb = b"".join(b for b, _ in caps)
 opts = [(u8(2) + u8(len(capb)), "optional parameter 2 (capabilities), length %d" % len(capb))] + caps + \
@@ -155,6 +157,9 @@ deep = attr(0x40, 1, b"\x00", "")[0]
 for i in range(10):
     deep = attr(0xc0, 128, u32(i) + deep, "")[0]
 send(fx, "Attribute sets nested ten deep", update([(deep, "ten nested attribute sets")]))
+send(fx, "Large communities: two values, then a value of 11 bytes",
+     update([attr(0xc0, 32, u32(64496) + u32(1) + u32(2) + u32(4200000000) + u32(0) + u32(7), "large communities"),
+             attr(0xc0, 32, b"\x00" * 11, "large community of length 11")]))
 fx.write()
 
 # ---------------------------------------------------------------- multiprotocol
@@ -228,4 +233,10 @@ send(fx, "Errors: IPv4 prefix of 33 bits, IPv6 prefix needing more than the attr
 send(fx, "A labelled VPN prefix of exactly 88 bits whose label and RD lie past the message\n"
          "and the capture: only its length byte is in the attribute",
      update([mpreach(1, 128, rd0 + ip4("10.0.0.1"), u8(88), comment="VPN /0, label and RD missing")]))
+rdmax = u16(2) + u32(0xffffffff) + u16(65535)
+send(fx, "The longest route distinguisher text (type 2, AS 4294967295, number 65535; read with -b),\n"
+         "a labelled IPv6 prefix running past its attribute, and an Inter-AS I-PMSI route too short for its fields",
+     update([mpreach(1, 128, rd0 + ip4("10.0.0.1"), u8(88 + 8) + u24((9 << 4) | 1) + rdmax + b"\x0a", comment="VPN with the longest RD"),
+             mpreach(2, 4, v6a, u8(24 + 64) + u24((10 << 4) | 1) + b"\x20\x01", comment="labelled /64 with 2 bytes"),
+             mpreach(1, 5, ip4("10.0.0.1"), u8(2) + u8(4) + b"\x00\x00\x00\x01", comment="Inter-AS I-PMSI of route length 4")]))
 fx.write()
