@@ -68,10 +68,8 @@ void msnlb_print(dissect_options *, const u_char *) {}
 void geonet_print(dissect_options *, const u_char *, const u_char *, u_int) {}
 void calm_fast_print(dissect_options *, const u_char *, const u_char *, u_int) {}
 void netbeui_print(u_short, const u_char *, int) {}
-void igmp_print(const u_char *, u_int) {}
 void dccp_print(const u_char *, const u_char *, u_int) {}
 void sctp_print(const u_char *, const u_char *, u_int) {}
-void gre_print(const u_char *, u_int) {}
 int esp_print(dissect_options *, const u_char *, const int, const u_char *, int *, int *) { return 0; }
 void pgm_print(const u_char *, u_int, const u_char *) {}
 void egp_print(const unsigned char *, u_int) {}
@@ -81,6 +79,8 @@ void ospf_print(const u_char *, u_int, const u_char *) {}
 void ospf6_print(const u_char *, u_int) {}
 void rsvp_print(const u_char *, u_int) {}
 void pim_print(const u_char *, u_int, u_int) {}
+void pimv1_print(const u_char *, u_int) {}
+void dvmrp_print(const u_char *, u_int) {}
 void vrrp_print(const u_char *, u_int, int) {}
 void carp_print(const u_char *, u_int, int) {}
 u_int llap_print(const u_char *, u_int) { return 0; }
