@@ -68,10 +68,7 @@ void msnlb_print(dissect_options *, const u_char *) {}
 void geonet_print(dissect_options *, const u_char *, const u_char *, u_int) {}
 void calm_fast_print(dissect_options *, const u_char *, const u_char *, u_int) {}
 void netbeui_print(u_short, const u_char *, int) {}
-void dccp_print(const u_char *, const u_char *, u_int) {}
-void sctp_print(const u_char *, const u_char *, u_int) {}
 int esp_print(dissect_options *, const u_char *, const int, const u_char *, int *, int *) { return 0; }
-void pgm_print(const u_char *, u_int, const u_char *) {}
 void egp_print(const unsigned char *, u_int) {}
 void igrp_print(const u_char *, u_int, const u_char *) {}
 void eigrp_print(const u_char *, u_int) {}
@@ -124,6 +121,8 @@ void beep_print(const u_char *, u_int) {}
 void pptp_print(const u_char *) {}
 void openflow_print(const u_char *, const u_int) {}
 void zmtp1_print(const u_char *, u_int) {}
+void zmtp1_print_datagram(const u_char *, const u_int) {}
+void forces_print(const u_char *, u_int) {}
 void sunrpcrequest_print(const u_char *, u_int, const u_char *) {}
 void nfsreq_print(const u_char *, u_int, const u_char *) {}
 void nfsreq_print_noaddr(const u_char *, u_int, const u_char *) {}
