@@ -68,7 +68,6 @@ void msnlb_print(dissect_options *, const u_char *) {}
 void geonet_print(dissect_options *, const u_char *, const u_char *, u_int) {}
 void calm_fast_print(dissect_options *, const u_char *, const u_char *, u_int) {}
 void netbeui_print(u_short, const u_char *, int) {}
-int esp_print(dissect_options *, const u_char *, const int, const u_char *, int *, int *) { return 0; }
 void egp_print(const unsigned char *, u_int) {}
 void igrp_print(const u_char *, u_int, const u_char *) {}
 void eigrp_print(const u_char *, u_int) {}
