@@ -119,7 +119,19 @@ void dccp_print(const u_char *bp, const u_char *data2, u_int len);
 void sctp_print(const u_char *bp, const u_char *bp2, u_int sctpPacketLength);
 void gre_print(const u_char *bp, u_int length);
 int esp_print(dissect_options *ndo, const u_char *bp, const int length, const u_char *bp2, int *nhdr, int *padlen);
+// ESP decrypts into a private copy of the datagram (from its enclosing header
+// to the end of the capture). After esp_print returned a positive advance the
+// caller goes on in that copy: esp_rebase gives the position there of a
+// pointer into the datagram (other pointers come back unchanged), and
+// ndo_snapend already marks the end of the plaintext. *padlen covers the
+// padding, the two trailer bytes and the authenticator.
+const u_char *esp_rebase(const u_char *p);
+// Parses the -E secrets into the association list, once (also for ISAKMP).
 void esp_print_decodesecret(dissect_options *ndo);
+// Decrypts an IKEv2 encrypted payload [buf, end) (IV first, authenticator
+// last) with the "ikev2" association of the initiator flag and both SPIs,
+// into a private buffer; on success sets ndo_packetp and ndo_snapend to the
+// plaintext and returns 1, else returns 0 and changes nothing.
 int esp_print_decrypt_buffer_by_ikev2(dissect_options *ndo, int initiator, const u_char spii[8],
                                       const u_char spir[8], const u_char *buf, const u_char *end);
 void pgm_print(const u_char *bp, u_int length, const u_char *bp2);
@@ -137,6 +149,8 @@ void ospf_print(const u_char *bp, u_int length, const u_char *bp2);
 void ospf6_print(const u_char *bp, u_int length);
 void rsvp_print(const u_char *pptr, u_int len);
 void pim_print(const u_char *bp, u_int len, u_int cksum);
+void pimv1_print(const u_char *bp, u_int len);  // from IGMP, bp at the IGMP header
+void dvmrp_print(const u_char *bp, u_int len);  // from IGMP, bp at the IGMP header
 void vrrp_print(const u_char *bp, u_int len, int ttl);
 void carp_print(const u_char *bp, u_int len, int ttl);
 
@@ -245,8 +259,9 @@ void telnet_print(const u_char *sp, u_int length);
 void beep_print(const u_char *bp, u_int length);
 void pptp_print(const u_char *dat);
 void openflow_print(const u_char *cp, const u_int len);
-void forces_print(const u_char *pptr, u_int len);
 void zmtp1_print(const u_char *cp, u_int len);
+void zmtp1_print_datagram(const u_char *cp, const u_int len);  // from PGM with -T pgm_zmtp1
+void forces_print(const u_char *pptr, u_int len);              // from SCTP on the ForCES ports
 // rpc
 void sunrpcrequest_print(const u_char *bp, u_int length, const u_char *bp2);
 void nfsreq_print(const u_char *bp, u_int length, const u_char *bp2);

@@ -24,18 +24,12 @@ void msnlb_print(dissect_options *, const u_char *) {}
 void geonet_print(dissect_options *, const u_char *, const u_char *, u_int) {}
 void calm_fast_print(dissect_options *, const u_char *, const u_char *, u_int) {}
 void netbeui_print(u_short, const u_char *, int) {}
-void igmp_print(const u_char *, u_int) {}
-void dccp_print(const u_char *, const u_char *, u_int) {}
-void sctp_print(const u_char *, const u_char *, u_int) {}
-void gre_print(const u_char *, u_int) {}
-int esp_print(dissect_options *, const u_char *, const int, const u_char *, int *, int *) { return 0; }
-void esp_print_decodesecret(dissect_options *) {}
-int esp_print_decrypt_buffer_by_ikev2(dissect_options *, int, const u_char *, const u_char *, const u_char *, const u_char *) { return 0; }
-void pgm_print(const u_char *, u_int, const u_char *) {}
 void egp_print(const unsigned char *, u_int) {}
 void igrp_print(const u_char *, u_int, const u_char *) {}
 void eigrp_print(const u_char *, u_int) {}
 void pim_print(const u_char *, u_int, u_int) {}
+void pimv1_print(const u_char *, u_int) {}
+void dvmrp_print(const u_char *, u_int) {}
 u_int llap_print(const u_char *, u_int) { return 0; }
 void vqp_print(const u_char *, u_int) {}
 void lwapp_control_print(const u_char *, u_int, int) {}
@@ -59,6 +53,7 @@ void cnfp_print(const u_char *, const u_char *) {}
 void telnet_print(const u_char *, u_int) {}
 void beep_print(const u_char *, u_int) {}
 void zmtp1_print(const u_char *, u_int) {}
+void zmtp1_print_datagram(const u_char *, const u_int) {}
 void nbt_tcp_print(const u_char *, int) {}
 void smb_tcp_print(const u_char *, int) {}
 void nbt_udp137_print(const u_char *, int) {}

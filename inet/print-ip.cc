@@ -276,7 +276,9 @@ static bool demux_esp(dissect_options *ndo, struct ip_print_demux_state *ipds)
     if (advance <= 0 || (uint32_t)advance > ipds->len || padlen < 0 ||
         (uint32_t)padlen > ipds->len - (uint32_t)advance)
         return false;
-    ipds->cp += advance;
+    // The plaintext lies in ESP's private copy of the datagram.
+    ipds->ip = (const struct ip *)esp_rebase((const u_char *)ipds->ip);
+    ipds->cp = esp_rebase(ipds->cp) + advance;
     ipds->len -= (uint32_t)advance + (uint32_t)padlen;
     ipds->nh = (uint8_t)(nh & 0xff);
     return true;

@@ -172,6 +172,10 @@ static void ip6_print_1(dissect_options *ndo, const u_char *bp, u_int length)
                 return;
             nh = (u_int)(enh & 0xff);
             len -= (u_int)padlen;
+            // The plaintext lies in ESP's private copy of the datagram.
+            bp = esp_rebase(bp);
+            ip6 = (const struct ip6_hdr *)bp;
+            cp = esp_rebase(cp);
             break;
         }
         case 108: {  // IPComp: payloads are not decompressed, the walk ends

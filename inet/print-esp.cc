@@ -1,0 +1,670 @@
+// ESP: the SPI and sequence number, and with -E secrets the decryption of
+// the payload through OpenSSL, so that decoding goes on inside the tunnel or
+// the transport-mode payload. The security associations also serve the
+// IKEv2 printer, which decrypts its encrypted payloads here.
+//
+// Decryption never writes into the captured packet: the datagram is copied
+// into a private buffer and decrypted there, and the walk goes on in the
+// copy (see esp_rebase). Dumps therefore show the ciphertext as captured.
+#include <arpa/inet.h>
+#include <ctype.h>
+#include <errno.h>
+#include <netinet/in.h>
+#include <openssl/crypto.h>
+#include <openssl/evp.h>
+#include <openssl/provider.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <strings.h>
+#include <sys/socket.h>
+
+#include "interface.h"
+#include "ip.h"
+#include "ip6.h"
+
+#define ESP_HDR_LEN 8
+#define ESP_SECRET_MAX 256
+#define ESP_FILE_DEPTH_MAX 8     // nesting of "file" entries
+#define ESP_LINE_MAX 1022        // characters of a secrets-file line
+
+struct sa_list {
+    struct sa_list *next;
+    struct sockaddr_storage daddr;
+    uint32_t spi;
+    int initiator;               // IKEv2 entries: 1 for "I", 0 for "R"
+    u_char spii[8];              // IKEv2 initiator SPI
+    u_char spir[8];              // IKEv2 responder SPI
+    const EVP_CIPHER *evp;
+    int ivlen;
+    int authlen;                 // 12 or 0
+    u_char authsecret[256];      // not used
+    int authsecret_len;          // not used
+    u_char secret[ESP_SECRET_MAX];
+    int secretlen;
+};
+
+// Where an entry came from, for diagnostics that must not quote it.
+struct esp_where {
+    const char *file;  // "cmdline" for the -E text
+    u_int line;        // line of the file, or entry number of the -E text
+};
+
+static const char *esp_where_text(const esp_where *w)
+{
+    static char buf[600];
+    if (strcmp(w->file, "cmdline") == 0)
+        snprintf(buf, sizeof(buf), "entry %u of the -E list", w->line);
+    else
+        snprintf(buf, sizeof(buf), "line %u of %.512s", w->line, w->file);
+    return buf;
+}
+
+// ---- OpenSSL ------------------------------------------------------------------
+
+static bool esp_initialised;
+static bool esp_legacy_tried;
+
+static void esp_init(void)
+{
+    if (esp_initialised)
+        return;
+    esp_initialised = true;
+    OPENSSL_init_crypto(OPENSSL_INIT_ADD_ALL_CIPHERS | OPENSSL_INIT_NO_LOAD_CONFIG, nullptr);
+}
+
+// DES, Blowfish, CAST5, RC2, SEED and the like live in OpenSSL's legacy
+// provider; loading one provider explicitly turns off the implicit default
+// one, so both are loaded, once.
+static void esp_load_legacy(dissect_options *ndo)
+{
+    if (esp_legacy_tried)
+        return;
+    esp_legacy_tried = true;
+    if (OSSL_PROVIDER_load(nullptr, "legacy") == nullptr)
+        (*ndo->ndo_warning)(ndo, "could not load OpenSSL's legacy provider; older ESP ciphers are unavailable");
+    OSSL_PROVIDER_load(nullptr, "default");
+}
+
+// A usable cipher of that name (the "3des" alias included), or null.
+static const EVP_CIPHER *esp_fetch_cipher(dissect_options *ndo, const char *name)
+{
+    if (strcasecmp(name, "3des") == 0)
+        name = "des-ede3-cbc";
+    const EVP_CIPHER *c = EVP_get_cipherbyname(name);
+    if (c == nullptr)
+        return nullptr;
+    const char *canon = EVP_CIPHER_get0_name(c);
+    EVP_CIPHER *f = EVP_CIPHER_fetch(nullptr, canon, nullptr);
+    if (f == nullptr) {
+        esp_load_legacy(ndo);
+        f = EVP_CIPHER_fetch(nullptr, canon, nullptr);
+    }
+    return f;  // kept for the run, as the associations are
+}
+
+static bool esp_is_aead(const EVP_CIPHER *c)
+{
+    if (EVP_CIPHER_get_flags(c) & EVP_CIPH_FLAG_AEAD_CIPHER)
+        return true;
+    int mode = EVP_CIPHER_get_mode(c);
+    return mode == EVP_CIPH_GCM_MODE || mode == EVP_CIPH_CCM_MODE || mode == EVP_CIPH_OCB_MODE ||
+           mode == EVP_CIPH_SIV_MODE;
+}
+
+// Sets up `ctx` to decrypt with the association's cipher, key and `iv`
+// (null: key only, to check the cipher at parse time). False on failure.
+static bool esp_cipher_init(EVP_CIPHER_CTX *ctx, const sa_list *sa, const u_char *iv)
+{
+    if (EVP_DecryptInit_ex(ctx, sa->evp, nullptr, nullptr, nullptr) != 1)
+        return false;
+    // Variable-length keys (Blowfish, CAST5, RC2) take the key as given.
+    if ((EVP_CIPHER_get_flags(sa->evp) & EVP_CIPH_VARIABLE_LENGTH) &&
+        sa->secretlen != EVP_CIPHER_CTX_get_key_length(ctx) &&
+        EVP_CIPHER_CTX_set_key_length(ctx, sa->secretlen) != 1)
+        return false;
+    EVP_CIPHER_CTX_set_padding(ctx, 0);
+    return EVP_DecryptInit_ex(ctx, nullptr, nullptr, sa->secret, iv) == 1;
+}
+
+static EVP_CIPHER_CTX *esp_ctx(void)
+{
+    static EVP_CIPHER_CTX *ctx;
+    if (ctx == nullptr)
+        ctx = EVP_CIPHER_CTX_new();
+    else
+        EVP_CIPHER_CTX_reset(ctx);
+    return ctx;
+}
+
+// ---- parsing the secrets ----------------------------------------------------------
+
+static int hexdigit(dissect_options *ndo, char hex, const esp_where *w)
+{
+    if (hex >= '0' && hex <= '9')
+        return hex - '0';
+    if (hex >= 'A' && hex <= 'F')
+        return hex - 'A' + 10;
+    if (hex >= 'a' && hex <= 'f')
+        return hex - 'a' + 10;
+    PRINT("\n");  // ends the packet's line before the run ends
+    (*ndo->ndo_error)(ndo, "invalid hex digit in espsecret (%s)\n", esp_where_text(w));
+}
+
+static int hex2byte(dissect_options *ndo, const char *hexstring, const esp_where *w)
+{
+    return (hexdigit(ndo, hexstring[0], w) << 4) + hexdigit(ndo, hexstring[1], w);
+}
+
+// Decodes pairs of hex digits (a lone last digit is ignored) into binbuf;
+// the number of bytes, or -1 (after a warning) when they do not fit.
+static int espprint_decode_hex(dissect_options *ndo, u_char *binbuf, unsigned binbuf_len, const char *hex,
+                               const esp_where *w)
+{
+    size_t len = strlen(hex) / 2;
+    if (len > binbuf_len) {
+        (*ndo->ndo_warning)(ndo, "secret is too big: %d\n", (int)len);
+        return -1;
+    }
+    for (size_t i = 0; i < len; i++)
+        binbuf[i] = (u_char)hex2byte(ndo, hex + 2 * i, w);
+    return (int)len;
+}
+
+// The cipher of an entry that is dropped after its cipher was fetched.
+static void sa_drop_cipher(sa_list *sa)
+{
+    EVP_CIPHER_free((EVP_CIPHER *)sa->evp);
+    sa->evp = nullptr;
+}
+
+static bool ends_with(const char *s, size_t n, const char *suffix)
+{
+    size_t m = strlen(suffix);
+    return n > m && strncmp(s + n - m, suffix, m) == 0;
+}
+
+// "algorithm:key" into the association; false drops the entry.
+static bool espprint_decode_encalgo(dissect_options *ndo, const char *decode, sa_list *sa, const esp_where *w)
+{
+    const char *colon = strchr(decode, ':');
+    if (colon == nullptr) {
+        (*ndo->ndo_warning)(ndo, "failed to decode espsecret (%s)\n", esp_where_text(w));
+        return false;
+    }
+    char name[128];
+    size_t n = (size_t)(colon - decode);
+    if (n >= sizeof(name)) {
+        (*ndo->ndo_warning)(ndo, "failed to find cipher algo (%s)\n", esp_where_text(w));
+        return false;
+    }
+    memcpy(name, decode, n);
+    name[n] = '\0';
+
+    sa->authlen = 0;
+    if (ends_with(name, n, "-hmac96")) {
+        n -= strlen("-hmac96");
+        name[n] = '\0';
+        sa->authlen = 12;
+    }
+    // The name as given first; "-cbc" is dropped only to find the CBC
+    // cipher under its short name ("3des-cbc", "aes128-cbc"), never to
+    // turn a CBC name into another mode.
+    const EVP_CIPHER *evp = esp_fetch_cipher(ndo, name);
+    if (evp == nullptr && ends_with(name, n, "-cbc")) {
+        char shortname[128];
+        memcpy(shortname, name, n - 4);
+        shortname[n - 4] = '\0';
+        evp = esp_fetch_cipher(ndo, shortname);
+        if (evp != nullptr && EVP_CIPHER_get_mode(evp) != EVP_CIPH_CBC_MODE) {
+            EVP_CIPHER_free((EVP_CIPHER *)evp);
+            evp = nullptr;
+        }
+    }
+    if (evp == nullptr) {
+        char shown[64];
+        size_t k = 0;
+        for (size_t i = 0; name[i] != '\0' && k + 1 < sizeof(shown); i++)
+            shown[k++] = isprint((u_char)name[i]) ? name[i] : '?';
+        shown[k] = '\0';
+        (*ndo->ndo_warning)(ndo, "failed to find cipher algo %s\n", shown);
+        return false;
+    }
+    // The IV of these is partly a salt from the key and their tag is 16
+    // bytes: decrypting them as CBC-style ciphers gives garbage.
+    if (esp_is_aead(evp)) {
+        (*ndo->ndo_warning)(ndo, "cipher %s is an AEAD cipher, which ESP decryption does not support (%s)\n",
+                            EVP_CIPHER_get0_name(evp), esp_where_text(w));
+        EVP_CIPHER_free((EVP_CIPHER *)evp);
+        return false;
+    }
+    sa->evp = evp;
+    sa->ivlen = EVP_CIPHER_get_iv_length(evp);
+
+    const char *key = colon + 1;
+    if (key[0] == '0' && key[1] == 'x') {
+        int len = espprint_decode_hex(ndo, sa->secret, sizeof(sa->secret), key + 2, w);
+        if (len <= 0) {
+            sa_drop_cipher(sa);
+            return false;
+        }
+        sa->secretlen = len;
+    } else {
+        size_t len = strlen(key);
+        if (len > sizeof(sa->secret))
+            len = sizeof(sa->secret);
+        memcpy(sa->secret, key, len);
+        sa->secretlen = (int)len;
+    }
+
+    // A cipher that cannot be set up with this key is reported now, once.
+    EVP_CIPHER_CTX *ctx = esp_ctx();
+    if (ctx == nullptr || !esp_cipher_init(ctx, sa, nullptr)) {
+        (*ndo->ndo_warning)(ndo, "failed to find cipher algo %s\n", EVP_CIPHER_get0_name(evp));
+        sa_drop_cipher(sa);
+        return false;
+    }
+    return true;
+}
+
+static bool espprint_decode_authalgo(dissect_options *ndo, const char *decode, sa_list *sa, const esp_where *w)
+{
+    const char *colon = strchr(decode, ':');
+    if (colon == nullptr) {
+        (*ndo->ndo_warning)(ndo, "failed to decode espsecret (%s)\n", esp_where_text(w));
+        return false;
+    }
+    size_t n = (size_t)(colon - decode);
+    if ((n == 4 && strncasecmp(decode, "sha1", 4) == 0) || (n == 3 && strncasecmp(decode, "md5", 3) == 0))
+        sa->authlen = 12;
+    return true;
+}
+
+static void esp_print_addsa(dissect_options *ndo, const sa_list *sa, int sa_def)
+{
+    sa_list *nsa = (sa_list *)malloc(sizeof(*nsa));
+    if (nsa == nullptr) {
+        PRINT("\n");
+        (*ndo->ndo_error)(ndo, "ran out of memory to allocate sa structure");
+    }
+    memcpy(nsa, sa, sizeof(*nsa));
+    if (sa_def)
+        ndo->ndo_sa_default = nsa;
+    nsa->next = ndo->ndo_sa_list_head;
+    ndo->ndo_sa_list_head = nsa;
+}
+
+// Wipes a key from a stack copy of an association.
+static void sa_wipe(sa_list *sa)
+{
+    OPENSSL_cleanse(sa, sizeof(*sa));
+}
+
+static char *skip_blanks(char *s)
+{
+    while (*s == ' ' || *s == '\t')
+        s++;
+    return s;
+}
+
+static char *next_field(char **s)
+{
+    char *p = skip_blanks(*s);
+    if (*p == '\0')
+        return nullptr;
+    char *e = p;
+    while (*e != '\0' && *e != ' ' && *e != '\t')
+        e++;
+    if (*e != '\0')
+        *e++ = '\0';
+    *s = e;
+    return p;
+}
+
+static void esp_print_decode_ikeline(dissect_options *ndo, char *line, const esp_where *w)
+{
+    char *rest = line;
+    char *init = next_field(&rest);
+    char *icookie = init ? next_field(&rest) : nullptr;
+    char *rcookie = icookie ? next_field(&rest) : nullptr;
+    char *authkey = rcookie ? next_field(&rest) : nullptr;
+    char *enckey = authkey ? next_field(&rest) : nullptr;
+    if (enckey == nullptr) {
+        (*ndo->ndo_warning)(ndo, "print_esp: failed to find all fields for ikev2 at %s:%u", w->file, w->line);
+        return;
+    }
+
+    size_t il = strlen(icookie), rl = strlen(rcookie);
+    if ((init[0] != 'I' && init[0] != 'R') || il != 18 || rl != 18 || strncmp(icookie, "0x", 2) != 0 ||
+        strncmp(rcookie, "0x", 2) != 0) {
+        (*ndo->ndo_warning)(ndo, "print_esp: line %s:%u improperly formatted.", w->file, w->line);
+        (*ndo->ndo_warning)(ndo, "init=%s icookie=%s(%u) rcookie=%s(%u)", init, icookie, (u_int)il, rcookie,
+                            (u_int)rl);
+        return;
+    }
+
+    sa_list sa;
+    memset(&sa, 0, sizeof(sa));
+    sa.spi = 0;
+    sa.initiator = init[0] == 'I';
+    if (espprint_decode_hex(ndo, sa.spii, sizeof(sa.spii), icookie + 2, w) != 8 ||
+        espprint_decode_hex(ndo, sa.spir, sizeof(sa.spir), rcookie + 2, w) != 8)
+        return;
+    if (espprint_decode_encalgo(ndo, enckey, &sa, w)) {
+        if (espprint_decode_authalgo(ndo, authkey, &sa, w))
+            esp_print_addsa(ndo, &sa, 0);
+        else
+            sa_drop_cipher(&sa);
+    }
+    sa_wipe(&sa);
+}
+
+static void esp_print_decode_onesecret(dissect_options *ndo, char *line, const esp_where *w, int depth);
+
+static void esp_print_decode_file(dissect_options *ndo, const char *path, const esp_where *w, int depth)
+{
+    if (depth >= ESP_FILE_DEPTH_MAX) {
+        (*ndo->ndo_warning)(ndo, "secrets files nest more than %d deep; %s ignored", ESP_FILE_DEPTH_MAX,
+                            esp_where_text(w));
+        return;
+    }
+    FILE *secretfile = fopen(path, "r");
+    if (secretfile == nullptr) {
+        PRINT("\n");  // ends the packet's line before the run ends
+        fflush(stdout);
+        perror(path);
+        exit(3);
+    }
+    char fileline[ESP_LINE_MAX + 2];
+    u_int lineno = 0;
+    bool overlong = false;
+    while (fgets(fileline, sizeof(fileline), secretfile) != nullptr) {
+        size_t n = strlen(fileline);
+        bool complete = n > 0 && fileline[n - 1] == '\n';
+        if (overlong) {
+            // The rest of a line already reported.
+            overlong = !complete;
+            continue;
+        }
+        lineno++;
+        if (!complete && !feof(secretfile)) {
+            esp_where lw = {path, lineno};
+            (*ndo->ndo_warning)(ndo, "%s is longer than %d characters and is ignored", esp_where_text(&lw),
+                                ESP_LINE_MAX);
+            overlong = true;
+            continue;
+        }
+        if (complete)
+            fileline[--n] = '\0';
+        if (n > 0 && fileline[n - 1] == '\r')
+            fileline[--n] = '\0';
+        if (fileline[0] == '#' || fileline[0] == '\0')
+            continue;
+        esp_where lw = {path, lineno};
+        esp_print_decode_onesecret(ndo, fileline, &lw, depth + 1);
+    }
+    OPENSSL_cleanse(fileline, sizeof(fileline));
+    fclose(secretfile);
+}
+
+static void esp_print_decode_onesecret(dissect_options *ndo, char *line, const esp_where *w, int depth)
+{
+    sa_list sa;
+    memset(&sa, 0, sizeof(sa));
+
+    char *spikey = line;
+    char *blank = strpbrk(line, " \t");
+    if (blank == nullptr) {
+        // Only a cipher specification: the default association.
+        if (espprint_decode_encalgo(ndo, line, &sa, w))
+            esp_print_addsa(ndo, &sa, 1);
+        sa_wipe(&sa);
+        return;
+    }
+    *blank = '\0';
+    char *decode = skip_blanks(blank + 1);
+
+    if (strcasecmp(spikey, "file") == 0) {
+        esp_print_decode_file(ndo, decode, w, depth);
+        return;
+    }
+    if (strcasecmp(spikey, "ikev2") == 0) {
+        esp_print_decode_ikeline(ndo, decode, w);
+        return;
+    }
+
+    char *end;
+    errno = 0;
+    unsigned long spino = strtoul(spikey, &end, 0);
+    if (end == spikey || *end != '@') {
+        (*ndo->ndo_warning)(ndo, "print_esp: failed to decode spi# (%s)\n", esp_where_text(w));
+        return;
+    }
+    sa.spi = (uint32_t)spino;
+    const char *spikeyaddr = end + 1;
+
+    struct sockaddr_in6 *sin6 = (struct sockaddr_in6 *)&sa.daddr;
+    struct sockaddr_in *sin = (struct sockaddr_in *)&sa.daddr;
+    if (inet_pton(AF_INET6, spikeyaddr, &sin6->sin6_addr) == 1) {
+        sin6->sin6_family = AF_INET6;
+    } else if (inet_pton(AF_INET, spikeyaddr, &sin->sin_addr) == 1) {
+        sin->sin_family = AF_INET;
+    } else {
+        (*ndo->ndo_warning)(ndo, "print_esp: can not decode IP# (%s)\n", esp_where_text(w));
+        return;
+    }
+
+    if (espprint_decode_encalgo(ndo, decode, &sa, w))
+        esp_print_addsa(ndo, &sa, 0);
+    sa_wipe(&sa);
+}
+
+void esp_print_decodesecret(dissect_options *ndo)
+{
+    if (ndo->ndo_espsecret == nullptr)
+        return;
+    esp_init();
+
+    char *text = ndo->ndo_espsecret;
+    size_t total = strlen(text);
+    u_int entry = 0;
+    char *p = text;
+    for (;;) {
+        char *e = p + strcspn(p, "\n,");
+        char c = *e;
+        *e = '\0';
+        entry++;
+        if (*p != '\0') {
+            esp_where w = {"cmdline", entry};
+            esp_print_decode_onesecret(ndo, p, &w, 0);
+        }
+        if (c == '\0')
+            break;
+        p = e + 1;
+    }
+    // The text was a private copy of the option: wipe it once parsed.
+    OPENSSL_cleanse(text, total);
+    free(text);
+    ndo->ndo_espsecret = nullptr;
+}
+
+// ---- decryption ---------------------------------------------------------------
+
+// The private copy of the datagram being decrypted, from its enclosing
+// header to the end of the capture.
+static u_char esp_copy[262144 + 64];
+static const u_char *esp_copy_from;   // where the copy starts in the packet
+static const u_char *esp_copy_to;     // where it ends in the packet
+static bool esp_copied;               // set by the last esp_print
+
+const u_char *esp_rebase(const u_char *p)
+{
+    if (esp_copied && p >= esp_copy_from && p <= esp_copy_to)
+        return esp_copy + (p - esp_copy_from);
+    return p;
+}
+
+static const sa_list *esp_find_sa(dissect_options *ndo, const u_char *bp2, uint32_t spi, u_int *dgramlen)
+{
+    const sa_list *sa;
+
+    if (ip_hdr_is_ip6(bp2)) {
+        const struct ip6_hdr *ip6 = (const struct ip6_hdr *)bp2;
+        u_int plen = BE_U16(ip6->ip6_plen);
+        if (plen == 0)
+            return nullptr;  // a jumbogram
+        *dgramlen = sizeof(struct ip6_hdr) + plen;
+        for (sa = ndo->ndo_sa_list_head; sa != nullptr; sa = sa->next) {
+            const struct sockaddr_in6 *s6 = (const struct sockaddr_in6 *)&sa->daddr;
+            if (sa->spi == spi && s6->sin6_family == AF_INET6 &&
+                memcmp(&s6->sin6_addr, ip6->ip6_dst, 16) == 0)
+                return sa;
+        }
+    } else if (CAPTURED(bp2, sizeof(struct ip)) && IP_V((const struct ip *)bp2) == 4) {
+        const struct ip *ip = (const struct ip *)bp2;
+        // The trailer is in the last fragment.
+        if (BE_U16(ip->ip_off) & IP_MF)
+            return nullptr;
+        *dgramlen = BE_U16(ip->ip_len);
+        for (sa = ndo->ndo_sa_list_head; sa != nullptr; sa = sa->next) {
+            const struct sockaddr_in *s4 = (const struct sockaddr_in *)&sa->daddr;
+            if (sa->spi == spi && s4->sin_family == AF_INET && memcmp(&s4->sin_addr, ip->ip_dst, 4) == 0)
+                return sa;
+        }
+    } else {
+        return nullptr;
+    }
+    return ndo->ndo_sa_default;
+}
+
+int esp_print(dissect_options *ndo, const u_char *bp, const int length, const u_char *bp2, int *nhdr, int *padlen)
+{
+    esp_copied = false;
+    if (BYTES_LEFT(bp) <= ESP_HDR_LEN) {
+        PRINT("[|ESP]");
+        return -1;
+    }
+    // The secrets are parsed before the line is printed, so that a fatal
+    // error in them never leaves half a line behind.
+    if (ndo->ndo_sa_list_head == nullptr && ndo->ndo_espsecret != nullptr)
+        esp_print_decodesecret(ndo);
+
+    uint32_t spi = BE_U32(bp);
+    PRINT("ESP(spi=0x%08x", spi);
+    PRINT(",seq=0x%x)", BE_U32(bp + 4));
+    PRINT(", length %u", (u_int)length);
+    if (ndo->ndo_sa_list_head == nullptr)
+        return -1;
+
+    u_int dgramlen = 0;
+    const sa_list *sa = esp_find_sa(ndo, bp2, spi, &dgramlen);
+    if (sa == nullptr || sa->evp == nullptr)
+        return -1;
+
+    // The whole datagram must be captured; bytes after it (a frame check
+    // sequence) are not ESP data. The IV must lie within the ESP data, and
+    // what follows it be whole cipher blocks holding at least the pad
+    // length and next-header bytes.
+    if (BYTES_LEFT(bp2) < dgramlen)
+        return -1;
+    size_t espoff = (size_t)(bp - bp2);  // ESP header offset in the datagram
+    size_t ivoff = espoff + ESP_HDR_LEN;
+    size_t dataoff = ivoff + (size_t)sa->ivlen;
+    if (dgramlen < (size_t)sa->authlen || dgramlen - (size_t)sa->authlen <= dataoff)
+        return -1;
+    size_t endoff = dgramlen - (size_t)sa->authlen;
+    size_t n = endoff - dataoff;
+    int block = EVP_CIPHER_get_block_size(sa->evp);
+    if (n < 2 || (block > 1 && n % (size_t)block != 0))
+        return -1;
+    size_t copylen = BYTES_LEFT(bp2);
+    if (copylen > sizeof(esp_copy))
+        return -1;
+
+    EVP_CIPHER_CTX *ctx = esp_ctx();
+    memmove(esp_copy, bp2, copylen);
+    if (ctx == nullptr || !esp_cipher_init(ctx, sa, esp_copy + ivoff)) {
+        (*ndo->ndo_warning)(ndo, "espkey init failed");
+        return -1;
+    }
+    int outl = 0;
+    if (EVP_DecryptUpdate(ctx, esp_copy + dataoff, &outl, esp_copy + dataoff, (int)n) != 1 || (size_t)outl != n)
+        return -1;
+
+    // The trailer: pad length and next header; the pad and both bytes must
+    // fit in the decrypted data.
+    u_int pad = esp_copy[endoff - 2];
+    if ((size_t)pad + 2 > n)
+        return -1;
+    // Block ciphers pad with 1, 2, 3, ... (RFC 4303, 2.4): anything else is
+    // the mark of a wrong key, whose plaintext would be garbage.
+    for (u_int i = 0; i < pad; i++)
+        if (esp_copy[endoff - 2 - pad + i] != (u_char)(i + 1))
+            return -1;
+
+    esp_copy_from = bp2;
+    esp_copy_to = bp2 + copylen;
+    esp_copied = true;
+    // The walk goes on in the copy, which ends with the plaintext.
+    ndo->ndo_snapend = esp_copy + endoff - 2 - pad;
+    if (nhdr != nullptr)
+        *nhdr = esp_copy[endoff - 1];
+    // The callers take this off the length: padding, the two trailer bytes
+    // and the authenticator.
+    if (padlen != nullptr)
+        *padlen = (int)pad + 2 + sa->authlen;
+    PRINT(": ");
+    return ESP_HDR_LEN + sa->ivlen;
+}
+
+// ---- IKEv2 encrypted payloads -------------------------------------------------------
+
+static u_char ikev2_plain[65536 + 64];
+
+int esp_print_decrypt_buffer_by_ikev2(dissect_options *ndo, int initiator, const u_char spii[8],
+                                      const u_char spir[8], const u_char *buf, const u_char *end)
+{
+    if (initiator)
+        initiator = 1;
+    if (ndo->ndo_sa_list_head == nullptr && ndo->ndo_espsecret != nullptr)
+        esp_print_decodesecret(ndo);
+
+    const sa_list *sa;
+    for (sa = ndo->ndo_sa_list_head; sa != nullptr; sa = sa->next)
+        if (sa->spi == 0 && sa->initiator == initiator && memcmp(spii, sa->spii, 8) == 0 &&
+            memcmp(spir, sa->spir, 8) == 0)
+            break;
+    if (sa == nullptr || sa->evp == nullptr)
+        return 0;
+
+    // The buffer must be captured; the authenticator is not encrypted, and
+    // the data after the IV must be whole, non-empty cipher blocks.
+    if (end < buf || !CAPTURED(buf, (size_t)(end - buf)))
+        return 0;
+    size_t len = (size_t)(end - buf);
+    if (len < (size_t)sa->authlen)
+        return 0;
+    len -= (size_t)sa->authlen;
+    if (len <= (size_t)sa->ivlen)
+        return 0;
+    size_t n = len - (size_t)sa->ivlen;
+    int block = EVP_CIPHER_get_block_size(sa->evp);
+    if ((block > 1 && n % (size_t)block != 0) || len > sizeof(ikev2_plain))
+        return 0;
+
+    EVP_CIPHER_CTX *ctx = esp_ctx();
+    memcpy(ikev2_plain, buf, len);
+    if (ctx == nullptr || !esp_cipher_init(ctx, sa, ikev2_plain)) {
+        (*ndo->ndo_warning)(ndo, "espkey init failed");
+        return 0;
+    }
+    int outl = 0;
+    u_char *pt = ikev2_plain + sa->ivlen;
+    if (EVP_DecryptUpdate(ctx, pt, &outl, pt, (int)n) != 1 || (size_t)outl != n)
+        return 0;
+
+    // The rest of the packet's decoding reads the plaintext.
+    ndo->ndo_packetp = pt;
+    ndo->ndo_snapend = pt + n;
+    return 1;
+}
