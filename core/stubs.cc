@@ -53,9 +53,6 @@ u_int ppp_print(const u_char *, u_int) { return 0; }
 u_int pppoe_print(const u_char *, u_int) { return 0; }
 u_int token_print(const u_char *, u_int, u_int) { return 0; }
 void fddi_print(const u_char *, u_int, u_int) {}
-void cfm_print(const u_char *, u_int) {}
-void slow_print(const u_char *, u_int) {}
-void mpcp_print(const u_char *, u_int) {}
 void cdp_print(const u_char *, u_int, u_int) {}
 void dtp_print(const u_char *, u_int) {}
 void vtp_print(const u_char *, u_int) {}
