@@ -53,15 +53,6 @@ u_int ppp_print(const u_char *, u_int) { return 0; }
 u_int pppoe_print(const u_char *, u_int) { return 0; }
 u_int token_print(const u_char *, u_int, u_int) { return 0; }
 void fddi_print(const u_char *, u_int, u_int) {}
-void cdp_print(const u_char *, u_int, u_int) {}
-void dtp_print(const u_char *, u_int) {}
-void vtp_print(const u_char *, u_int) {}
-void udld_print(const u_char *, u_int) {}
-void eap_print(dissect_options *, const u_char *, u_int) {}
-void rrcp_print(dissect_options *, const u_char *, u_int) {}
-void msnlb_print(dissect_options *, const u_char *) {}
-void geonet_print(dissect_options *, const u_char *, const u_char *, u_int) {}
-void calm_fast_print(dissect_options *, const u_char *, const u_char *, u_int) {}
 void netbeui_print(u_short, const u_char *, int) {}
 void icmp6_print(dissect_options *, const u_char *, u_int, const u_char *, int) {}
 void igmp_print(const u_char *, u_int) {}
@@ -80,9 +71,6 @@ void pim_print(const u_char *, u_int, u_int) {}
 void vrrp_print(const u_char *, u_int, int) {}
 void carp_print(const u_char *, u_int, int) {}
 u_int llap_print(const u_char *, u_int) { return 0; }
-void vqp_print(const u_char *, u_int) {}
-void lwapp_control_print(const u_char *, u_int, int) {}
-void lwapp_data_print(const u_char *, u_int) {}
 void rip_print(const u_char *, u_int) {}
 void ripng_print(const u_char *, unsigned) {}
 void aodv_print(const u_char *, u_int, int) {}
