@@ -19,7 +19,6 @@ u_int chdlc_if_print(const struct pcap_pkthdr *, const u_char *) { return 0; }
 u_int ppp_hdlc_if_print(const struct pcap_pkthdr *, const u_char *) { return 0; }
 u_int pppoe_if_print(const struct pcap_pkthdr *, const u_char *) { return 0; }
 u_int ieee802_11_if_print(const struct pcap_pkthdr *, const u_char *) { return 0; }
-u_int ltalk_if_print(const struct pcap_pkthdr *, const u_char *) { return 0; }
 u_int fr_if_print(const struct pcap_pkthdr *, const u_char *) { return 0; }
 u_int sunatm_if_print(const struct pcap_pkthdr *, const u_char *) { return 0; }
 u_int ipfc_if_print(const struct pcap_pkthdr *, const u_char *) { return 0; }
@@ -44,9 +43,6 @@ u_int juniper_frelay_print(const struct pcap_pkthdr *, const u_char *) { return 
 u_int juniper_chdlc_print(const struct pcap_pkthdr *, const u_char *) { return 0; }
 u_int mfr_if_print(const struct pcap_pkthdr *, const u_char *) { return 0; }
 void isoclns_print(const u_char *p, u_int length, u_int caplen) {}
-void ipx_print(const u_char *p, u_int length) {}
-void atalk_print(const u_char *bp, u_int length) {}
-void aarp_print(const u_char *, u_int) {}
 void decnet_print(const u_char *, u_int, u_int) {}
 void tipc_print(dissect_options *, const u_char *, u_int, u_int) {}
 u_int ppp_print(const u_char *, u_int) { return 0; }
@@ -70,7 +66,6 @@ void rsvp_print(const u_char *, u_int) {}
 void pim_print(const u_char *, u_int, u_int) {}
 void vrrp_print(const u_char *, u_int, int) {}
 void carp_print(const u_char *, u_int, int) {}
-u_int llap_print(const u_char *, u_int) { return 0; }
 void rip_print(const u_char *, u_int) {}
 void ripng_print(const u_char *, unsigned) {}
 void aodv_print(const u_char *, u_int, int) {}
@@ -118,3 +113,4 @@ void nbt_tcp_print(const u_char *, int) {}
 void smb_tcp_print(const u_char *, int) {}
 void nbt_udp137_print(const u_char *, int) {}
 void nbt_udp138_print(const u_char *, int) {}
+void ipx_netbios_print(const u_char *, u_int) {}
