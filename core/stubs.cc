@@ -4,25 +4,9 @@
 #include "interface.h"
 
 // clang-format off
-u_int ltalk_if_print(const struct pcap_pkthdr *, const u_char *) { return 0; }
 void isoclns_print(const u_char *p, u_int length, u_int caplen) {}
-void ipx_print(const u_char *p, u_int length) {}
-void atalk_print(const u_char *bp, u_int length) {}
-void aarp_print(const u_char *, u_int) {}
 void decnet_print(const u_char *, u_int, u_int) {}
 void tipc_print(dissect_options *, const u_char *, u_int, u_int) {}
-void cfm_print(const u_char *, u_int) {}
-void slow_print(const u_char *, u_int) {}
-void mpcp_print(const u_char *, u_int) {}
-void cdp_print(const u_char *, u_int, u_int) {}
-void dtp_print(const u_char *, u_int) {}
-void vtp_print(const u_char *, u_int) {}
-void udld_print(const u_char *, u_int) {}
-void eap_print(dissect_options *, const u_char *, u_int) {}
-void rrcp_print(dissect_options *, const u_char *, u_int) {}
-void msnlb_print(dissect_options *, const u_char *) {}
-void geonet_print(dissect_options *, const u_char *, const u_char *, u_int) {}
-void calm_fast_print(dissect_options *, const u_char *, const u_char *, u_int) {}
 void netbeui_print(u_short, const u_char *, int) {}
 void egp_print(const unsigned char *, u_int) {}
 void igrp_print(const u_char *, u_int, const u_char *) {}
@@ -30,10 +14,6 @@ void eigrp_print(const u_char *, u_int) {}
 void pim_print(const u_char *, u_int, u_int) {}
 void pimv1_print(const u_char *, u_int) {}
 void dvmrp_print(const u_char *, u_int) {}
-u_int llap_print(const u_char *, u_int) { return 0; }
-void vqp_print(const u_char *, u_int) {}
-void lwapp_control_print(const u_char *, u_int, int) {}
-void lwapp_data_print(const u_char *, u_int) {}
 void rip_print(const u_char *, u_int) {}
 void ripng_print(const u_char *, unsigned) {}
 void aodv_print(const u_char *, u_int, int) {}
@@ -58,3 +38,4 @@ void nbt_tcp_print(const u_char *, int) {}
 void smb_tcp_print(const u_char *, int) {}
 void nbt_udp137_print(const u_char *, int) {}
 void nbt_udp138_print(const u_char *, int) {}
+void ipx_netbios_print(const u_char *, u_int) {}
