@@ -133,6 +133,9 @@ void ospf_print(const u_char *bp, u_int length, const u_char *bp2);
 void ospf6_print(const u_char *bp, u_int length);
 void rsvp_print(const u_char *pptr, u_int len);
 void pim_print(const u_char *bp, u_int len, u_int cksum);
+// Reached from IGMP (types 0x13 and 0x14), the message at the IGMP header.
+void dvmrp_print(const u_char *bp, u_int len);
+void pimv1_print(const u_char *bp, u_int len);
 void vrrp_print(const u_char *bp, u_int len, int ttl);
 void carp_print(const u_char *bp, u_int len, int ttl);
 

@@ -75,22 +75,17 @@ void sctp_print(const u_char *, const u_char *, u_int) {}
 void gre_print(const u_char *, u_int) {}
 int esp_print(dissect_options *, const u_char *, const int, const u_char *, int *, int *) { return 0; }
 void pgm_print(const u_char *, u_int, const u_char *) {}
-void egp_print(const unsigned char *, u_int) {}
-void igrp_print(const u_char *, u_int, const u_char *) {}
-void eigrp_print(const u_char *, u_int) {}
 void rsvp_print(const u_char *, u_int) {}
 void pim_print(const u_char *, u_int, u_int) {}
+void pimv1_print(const u_char *, u_int) {}
 void vrrp_print(const u_char *, u_int, int) {}
 void carp_print(const u_char *, u_int, int) {}
 u_int llap_print(const u_char *, u_int) { return 0; }
 void vqp_print(const u_char *, u_int) {}
 void lwapp_control_print(const u_char *, u_int, int) {}
 void lwapp_data_print(const u_char *, u_int) {}
-void rip_print(const u_char *, u_int) {}
-void ripng_print(const u_char *, unsigned) {}
 void aodv_print(const u_char *, u_int, int) {}
 void olsr_print(const u_char *, u_int, int) {}
-void babel_print(const u_char *, u_int) {}
 void cisco_autorp_print(const u_char *, u_int) {}
 void hsrp_print(const unsigned char *, u_int) {}
 void ldp_print(const u_char *, u_int) {}
