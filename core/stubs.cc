@@ -76,23 +76,17 @@ void gre_print(const u_char *, u_int) {}
 int esp_print(dissect_options *, const u_char *, const int, const u_char *, int *, int *) { return 0; }
 void pgm_print(const u_char *, u_int, const u_char *) {}
 void rsvp_print(const u_char *, u_int) {}
-void pim_print(const u_char *, u_int, u_int) {}
-void pimv1_print(const u_char *, u_int) {}
 void vrrp_print(const u_char *, u_int, int) {}
 void carp_print(const u_char *, u_int, int) {}
 u_int llap_print(const u_char *, u_int) { return 0; }
 void vqp_print(const u_char *, u_int) {}
 void lwapp_control_print(const u_char *, u_int, int) {}
 void lwapp_data_print(const u_char *, u_int) {}
-void aodv_print(const u_char *, u_int, int) {}
-void olsr_print(const u_char *, u_int, int) {}
-void cisco_autorp_print(const u_char *, u_int) {}
 void hsrp_print(const unsigned char *, u_int) {}
 void ldp_print(const u_char *, u_int) {}
 void lspping_print(const u_char *, u_int) {}
 void bfd_print(const u_char *, u_int, u_int) {}
 void lmp_print(const u_char *, u_int) {}
-void msdp_print(const unsigned char *, u_int) {}
 void rpki_rtr_print(const u_char *, u_int) {}
 void bgp_print(const u_char *, int) {}
 void timed_print(const u_char *) {}
