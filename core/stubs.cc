@@ -8,19 +8,8 @@ void isoclns_print(const u_char *p, u_int length, u_int caplen) {}
 void decnet_print(const u_char *, u_int, u_int) {}
 void tipc_print(dissect_options *, const u_char *, u_int, u_int) {}
 void netbeui_print(u_short, const u_char *, int) {}
-void egp_print(const unsigned char *, u_int) {}
-void igrp_print(const u_char *, u_int, const u_char *) {}
-void eigrp_print(const u_char *, u_int) {}
-void pim_print(const u_char *, u_int, u_int) {}
 void pimv1_print(const u_char *, u_int) {}
 void dvmrp_print(const u_char *, u_int) {}
-void rip_print(const u_char *, u_int) {}
-void ripng_print(const u_char *, unsigned) {}
-void aodv_print(const u_char *, u_int, int) {}
-void olsr_print(const u_char *, u_int, int) {}
-void babel_print(const u_char *, u_int) {}
-void cisco_autorp_print(const u_char *, u_int) {}
-void msdp_print(const unsigned char *, u_int) {}
 void tftp_print(const u_char *, u_int) {}
 void snmp_print(const u_char *, u_int) {}
 void krb_print(const u_char *) {}

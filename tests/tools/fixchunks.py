@@ -96,3 +96,27 @@ def udp6(src, dst, sport, dport, payload, **kw):
     s = ipcksum(ph + struct.pack("!HHHH", sport, dport, ul, 0) + body) or 0xFFFF
     u = struct.pack("!HHHH", sport, dport, ul, s)
     return ip6(src, dst, 17, [(u, "UDP %d > %d, length %d" % (sport, dport, ul))] + payload, **kw)
+
+
+def tcp4(src, dst, sport, dport, payload, seq=1, ack=1, flags=0x18, **kw):
+    """IPv4 + TCP (no options) with a correct checksum."""
+    body = b"".join(b for b, _ in payload)
+    h = struct.pack("!HHIIBBHHH", sport, dport, seq, ack, 0x50, flags, 512, 0, 0)
+    ph = a4(src) + a4(dst) + struct.pack("!BBH", 0, 6, 20 + len(body))
+    s = ipcksum(ph + h + body)
+    h = h[:16] + struct.pack("!H", s) + h[18:]
+    return ip4(src, dst, 6, [(h, "TCP %d > %d, seq %d, ack %d, flags 0x%02x" % (sport, dport, seq, ack, flags))] + payload, **kw)
+
+
+def with_cksum(chunks, offset, extra=b""):
+    """Sets the Internet checksum of the bytes of `chunks` (and a
+    pseudo-header `extra` in front) at byte `offset` of the first chunk."""
+    body = b"".join(b for b, _ in chunks)
+    s = ipcksum(extra + body[:offset] + b"\0\0" + body[offset + 2:])
+    first, c = chunks[0]
+    first = first[:offset] + struct.pack("!H", s) + first[offset + 2:]
+    return [(first, c)] + list(chunks[1:])
+
+
+def pseudo6(src, dst, length, nh):
+    return a6(src) + a6(dst) + struct.pack("!IxxxB", length, nh)
