@@ -105,7 +105,6 @@ void bgp_print(const u_char *, int) {}
 void tftp_print(const u_char *, u_int) {}
 void isakmp_print(dissect_options *, const u_char *, u_int, const u_char *) {}
 void isakmp_rfc3948_print(dissect_options *, const u_char *, u_int, const u_char *) {}
-void snmp_print(const u_char *, u_int) {}
 void krb_print(const u_char *) {}
 void l2tp_print(const u_char *, u_int) {}
 void zephyr_print(const u_char *, int) {}
