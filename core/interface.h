@@ -228,6 +228,8 @@ void beep_print(const u_char *bp, u_int length);
 void pptp_print(const u_char *dat);
 void openflow_print(const u_char *cp, const u_int len);
 void zmtp1_print(const u_char *cp, u_int len);
+// ZMTP/1.0 frames in the data of a PGM ODATA or RDATA packet (-T pgm_zmtp1).
+void zmtp1_print_datagram(const u_char *cp, const u_int len);
 // rpc
 void sunrpcrequest_print(const u_char *bp, u_int length, const u_char *bp2);
 void nfsreq_print(const u_char *bp, u_int length, const u_char *bp2);

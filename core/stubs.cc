@@ -102,22 +102,13 @@ void lmp_print(const u_char *, u_int) {}
 void msdp_print(const unsigned char *, u_int) {}
 void rpki_rtr_print(const u_char *, u_int) {}
 void bgp_print(const u_char *, int) {}
-void tftp_print(const u_char *, u_int) {}
 void isakmp_print(dissect_options *, const u_char *, u_int, const u_char *) {}
 void isakmp_rfc3948_print(dissect_options *, const u_char *, u_int, const u_char *) {}
-void krb_print(const u_char *) {}
 void l2tp_print(const u_char *, u_int) {}
-void zephyr_print(const u_char *, int) {}
-void plume_print(const void *, u_int) {}
 void sflow_print(const u_char *, u_int) {}
-void sip_print(const u_char *, u_int) {}
-void syslog_print(const u_char *, u_int) {}
 void cnfp_print(const u_char *, const u_char *) {}
-void telnet_print(const u_char *, u_int) {}
-void beep_print(const u_char *, u_int) {}
 void pptp_print(const u_char *) {}
 void openflow_print(const u_char *, const u_int) {}
-void zmtp1_print(const u_char *, u_int) {}
 void sunrpcrequest_print(const u_char *, u_int, const u_char *) {}
 void nfsreq_print(const u_char *, u_int, const u_char *) {}
 void nfsreq_print_noaddr(const u_char *, u_int, const u_char *) {}
