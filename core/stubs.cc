@@ -105,8 +105,6 @@ void bgp_print(const u_char *, int) {}
 void isakmp_print(dissect_options *, const u_char *, u_int, const u_char *) {}
 void isakmp_rfc3948_print(dissect_options *, const u_char *, u_int, const u_char *) {}
 void l2tp_print(const u_char *, u_int) {}
-void sflow_print(const u_char *, u_int) {}
-void cnfp_print(const u_char *, const u_char *) {}
 void pptp_print(const u_char *) {}
 void openflow_print(const u_char *, const u_int) {}
 void sunrpcrequest_print(const u_char *, u_int, const u_char *) {}
