@@ -8,21 +8,6 @@ void isoclns_print(const u_char *p, u_int length, u_int caplen) {}
 void decnet_print(const u_char *, u_int, u_int) {}
 void tipc_print(dissect_options *, const u_char *, u_int, u_int) {}
 void netbeui_print(u_short, const u_char *, int) {}
-void pimv1_print(const u_char *, u_int) {}
-void dvmrp_print(const u_char *, u_int) {}
-void tftp_print(const u_char *, u_int) {}
-void snmp_print(const u_char *, u_int) {}
-void krb_print(const u_char *) {}
-void zephyr_print(const u_char *, int) {}
-void plume_print(const void *, u_int) {}
-void sflow_print(const u_char *, u_int) {}
-void sip_print(const u_char *, u_int) {}
-void syslog_print(const u_char *, u_int) {}
-void cnfp_print(const u_char *, const u_char *) {}
-void telnet_print(const u_char *, u_int) {}
-void beep_print(const u_char *, u_int) {}
-void zmtp1_print(const u_char *, u_int) {}
-void zmtp1_print_datagram(const u_char *, const u_int) {}
 void nbt_tcp_print(const u_char *, int) {}
 void smb_tcp_print(const u_char *, int) {}
 void nbt_udp137_print(const u_char *, int) {}

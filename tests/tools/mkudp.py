@@ -59,6 +59,18 @@ class Fixture:
             iptext = "IPv4: length %d, UDP, %s > %s" % (20 + 8 + len(payload), src, dst)
         self.packets.append((comment, ip, iptext, uh, payload, cut))
 
+    def tcp(self, src, dst, sport, dport, payload, comment, seq=1, ack=1, flags=0x18):
+        """A TCP segment over IPv4 (window 1024, no options)."""
+        s = ipaddress.ip_address(src).packed
+        d = ipaddress.ip_address(dst).packed
+        th = struct.pack("!HHIIBBHHH", sport, dport, seq, ack, 5 << 4, flags, 1024, 0, 0)
+        pseudo = s + d + struct.pack("!BBH", 0, 6, 20 + len(payload))
+        th = th[:16] + struct.pack("!H", _cksum(pseudo + th + payload)) + th[18:]
+        ip = struct.pack("!BBHHHBBH4s4s", 0x45, 0, 20 + 20 + len(payload), 1, 0, 64, 6, 0, s, d)
+        ip = ip[:10] + struct.pack("!H", _cksum(ip)) + ip[12:]
+        iptext = "IPv4: length %d, TCP, %s > %s" % (40 + len(payload), src, dst)
+        self.packets.append((comment, ip, iptext, th, payload, None))
+
     def write(self, path):
         out = ["# " + c for c in self.comments]
         out.append("@linktype %d" % (229 if self.v6 else 228))
@@ -73,9 +85,13 @@ class Fixture:
                 out.append("@packet %d.000000 len=%d" % (self.t, wire))
             self.t += 1
             out.append(" ".join("%02x" % x for x in ip) + "   # " + iptext)
-            out.append(" ".join("%02x" % x for x in uh) + "   # UDP %d > %d, length %d" % (
-                struct.unpack("!H", uh[0:2])[0], struct.unpack("!H", uh[2:4])[0],
-                struct.unpack("!H", uh[4:6])[0]))
+            if len(uh) == 8:
+                out.append(" ".join("%02x" % x for x in uh) + "   # UDP %d > %d, length %d" % (
+                    struct.unpack("!H", uh[0:2])[0], struct.unpack("!H", uh[2:4])[0],
+                    struct.unpack("!H", uh[4:6])[0]))
+            else:
+                out.append(" ".join("%02x" % x for x in uh) + "   # TCP %d > %d, flags 0x%02x" % (
+                    struct.unpack("!H", uh[0:2])[0], struct.unpack("!H", uh[2:4])[0], uh[13]))
             out.extend(_hexlines(data))
         with open(path, "w") as f:
             f.write("\n".join(out) + "\n")
