@@ -180,12 +180,35 @@ static inline char *hex_digits(char *end, uint64_t v, bool upper)
     return p;
 }
 
+static inline unsigned dec_count32(uint32_t v)
+{
+    unsigned n = 1;
+    for (;;) {
+        if (v < 10)
+            return n;
+        if (v < 100)
+            return n + 1;
+        if (v < 1000)
+            return n + 2;
+        if (v < 10000)
+            return n + 3;
+        v /= 10000;
+        n += 4;
+    }
+}
+
+// Digits written in place in the stream's buffer when it has room.
 void out_u32(uint32_t v)
 {
-    if (v < 10) {
-        out_char((char)('0' + v));
+    unsigned n = dec_count32(v);
+#ifdef __GLIBC__
+    FILE *f = stdout;
+    if (f->_IO_write_end - f->_IO_write_ptr >= (ptrdiff_t)n) {
+        dec_digits32(f->_IO_write_ptr + n, v);
+        f->_IO_write_ptr += n;
         return;
     }
+#endif
     char buf[12];
     char *p = dec_digits32(buf + sizeof(buf), v);
     out(p, (size_t)(buf + sizeof(buf) - p));

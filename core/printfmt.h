@@ -282,12 +282,37 @@ inline arg make_arg(T v)
 // Straight into the stream's buffer while it has room (glibc keeps the
 // write pointers public for its putc macro; a line-buffered or unbuffered
 // stream shows no room, so every piece then takes the library's path).
+// Short pieces, the common case, are copied with two overlapping moves
+// inside the source instead of a call.
+static inline void copy_short(char *d, const char *s, size_t n)
+{
+    if (n >= 8) {
+        uint64_t a, b;
+        memcpy(&a, s, 8);
+        memcpy(&b, s + n - 8, 8);
+        memcpy(d, &a, 8);
+        memcpy(d + n - 8, &b, 8);
+    } else if (n >= 4) {
+        uint32_t a, b;
+        memcpy(&a, s, 4);
+        memcpy(&b, s + n - 4, 4);
+        memcpy(d, &a, 4);
+        memcpy(d + n - 4, &b, 4);
+    } else {
+        for (size_t i = 0; i < n; i++)
+            d[i] = s[i];
+    }
+}
+
 static inline void out(const char *s, size_t n)
 {
     FILE *f = stdout;
 #ifdef __GLIBC__
     if (f->_IO_write_end - f->_IO_write_ptr >= (ptrdiff_t)n) {
-        memcpy(f->_IO_write_ptr, s, n);
+        if (__builtin_constant_p(n) || n > 16)
+            memcpy(f->_IO_write_ptr, s, n);
+        else
+            copy_short(f->_IO_write_ptr, s, n);
         f->_IO_write_ptr += n;
         return;
     }

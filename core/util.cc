@@ -45,6 +45,18 @@ const char *tok2str(const struct tok *lp, const char *fmt, int v)
 // One buffer shared by bittok2str and bittok2str_nosep.
 static char bittok2str_buf[256];
 
+// The texts of recent calls, by table, value and separator: the same flags
+// come again and again from packet to packet, and a text found here is
+// copied into the buffer instead of being built again.
+struct bittok_entry {
+    const struct tok *lp;
+    const char *fmt, *sep;
+    int v;
+    size_t len;
+    char text[sizeof(bittok2str_buf)];
+};
+static bittok_entry bittok_cache[16];
+
 // Appends `s` at `*len` in bittok2str_buf, cutting it at the buffer's end.
 static inline void bitbuf_append(size_t *len, const char *s)
 {
@@ -57,22 +69,20 @@ static inline void bitbuf_append(size_t *len, const char *s)
 
 static const char *bittok2str_internal(const struct tok *lp, const char *fmt, int v, const char *sep)
 {
-    // The buffer still holds the text of the last call when it asks the
-    // same again (flags repeat from packet to packet).
-    static const struct tok *last_lp;
-    static const char *last_fmt, *last_sep;
-    static int last_v;
-    if (lp == last_lp && v == last_v && fmt == last_fmt && sep == last_sep && lp != nullptr)
+    uintptr_t h = (uintptr_t)lp ^ ((uintptr_t)lp >> 7) ^ (uintptr_t)(uint32_t)v * 0x9e3779b1u ^ (uintptr_t)sep;
+    bittok_entry *e = &bittok_cache[(h ^ (h >> 11)) % 16];
+    if (e->lp == lp && e->v == v && e->fmt == fmt && e->sep == sep && lp != nullptr) {
+        memcpy(bittok2str_buf, e->text, e->len + 1);
         return bittok2str_buf;
+    }
 
-    const struct tok *first = lp;
     size_t len = 0;
     bool matched = false;
     uint32_t val = (uint32_t)v;
 
     bittok2str_buf[0] = '\0';
-    for (; lp != nullptr && lp->s != nullptr; lp++) {
-        uint32_t tokval = (uint32_t)lp->v;
+    for (const struct tok *t = lp; t != nullptr && t->s != nullptr; t++) {
+        uint32_t tokval = (uint32_t)t->v;
         // A row matches when its value equals v masked by one of the 32
         // single-bit masks: a single bit that is set in v, or 0 when some
         // bit of v is clear.
@@ -81,20 +91,24 @@ static const char *bittok2str_internal(const struct tok *lp, const char *fmt, in
         if (hit) {
             if (matched)
                 bitbuf_append(&len, sep);
-            bitbuf_append(&len, lp->s);
+            bitbuf_append(&len, t->s);
             matched = true;
         }
     }
     if (!matched) {
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wformat-nonliteral"
-        snprintf(bittok2str_buf, sizeof(bittok2str_buf), fmt != nullptr ? fmt : "#%d", v);
+        int n = snprintf(bittok2str_buf, sizeof(bittok2str_buf), fmt != nullptr ? fmt : "#%d", v);
 #pragma GCC diagnostic pop
+        len = n < 0 ? 0 : (size_t)n < sizeof(bittok2str_buf) ? (size_t)n : sizeof(bittok2str_buf) - 1;
+        bittok2str_buf[len] = '\0';
     }
-    last_lp = first;
-    last_v = v;
-    last_fmt = fmt;
-    last_sep = sep;
+    e->lp = lp;
+    e->v = v;
+    e->fmt = fmt;
+    e->sep = sep;
+    e->len = len;
+    memcpy(e->text, bittok2str_buf, len + 1);
     return bittok2str_buf;
 }
 

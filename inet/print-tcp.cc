@@ -125,14 +125,16 @@ void tcp_seq_set_limit(size_t n)
 template <class K>
 static size_t tha_hash(const K &key)
 {
-    // FNV-1a over the key bytes.
+    // Multiplicative mixing of the key's 32-bit words (keys are whole words).
+    static_assert(sizeof(key) % 4 == 0);
     const u_char *p = (const u_char *)&key;
-    uint64_t h = 0xcbf29ce484222325ULL;
-    for (size_t i = 0; i < sizeof(key); i++) {
-        h ^= p[i];
-        h *= 0x100000001b3ULL;
+    uint64_t h = 0x9e3779b97f4a7c15ULL;
+    for (size_t i = 0; i < sizeof(key); i += 4) {
+        uint32_t w;
+        memcpy(&w, p + i, 4);
+        h = (h ^ w) * 0xff51afd7ed558ccdULL;
     }
-    return (size_t)(h ^ (h >> 32));
+    return (size_t)(h ^ (h >> 29) ^ (h >> 47));
 }
 
 template <class E>
@@ -390,6 +392,21 @@ static const tcp_port_row tcp_ports[] = {
     {1, {646}, 0, [](const tcp_ctx *c) { PRINT(": "); ldp_print(c->payload, c->length); }},
     {1, {NFS_PORT}, 0, tcp_nfs},
 };
+
+// Whether any row of tcp_ports names the port: most segments are of ports
+// no row names and skip the walk through the table.
+static bool tcp_port_listed(u_int port)
+{
+    static uint64_t listed[65536 / 64];
+    static bool built;
+    if (!built) {
+        for (const tcp_port_row &r : tcp_ports)
+            for (int i = 0; i < r.nports; i++)
+                listed[r.ports[i] / 64] |= UINT64_C(1) << (r.ports[i] % 64);
+        built = true;
+    }
+    return port < 65536 && (listed[port / 64] >> (port % 64) & 1) != 0;
+}
 
 // ---------------------------------------------------------------------------
 // TCP
@@ -716,7 +733,7 @@ void tcp_print(const u_char *bp, u_int length, const u_char *bp2, int fragmented
         return;
     }
 
-    {
+    if (tcp_port_listed(sport) || tcp_port_listed(dport)) {
         tcp_ctx c = {payload, length, bp2, sport, dport};
         for (const tcp_port_row &r : tcp_ports) {
             bool match = false;
