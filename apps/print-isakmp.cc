@@ -1335,10 +1335,11 @@ void isakmp_rfc3948_print(dissect_options *ndo, const u_char *bp, u_int length, 
     PRINT("UDP-encap: ");
     int nh = 0, padlen = 0;
     int advance = esp_print(ndo, bp, (int)length, bp2, &nh, &padlen);
-    // The inner packet lies between the decrypted start and the padding.
-    if (advance <= 0 || padlen < 0 || (u_int)advance + (u_int)padlen > length)
+    // The inner packet lies in ESP's private copy of the datagram, between
+    // the decrypted start and the padding (which counts the authenticator).
+    if (advance <= 0 || padlen < 0 || (u_int)advance > length ||
+        (u_int)padlen > length - (u_int)advance)
         return;
-    bp += advance;
     length -= (u_int)advance + (u_int)padlen;
-    ip_print_inner(ndo, bp, length, (u_int)nh, bp2);
+    ip_print_inner(ndo, esp_rebase(bp) + advance, length, (u_int)nh, esp_rebase(bp2));
 }
