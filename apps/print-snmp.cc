@@ -786,7 +786,7 @@ static int asn1_print(const struct be *elem)
             PRINT("\"");
         } else {
             for (uint32_t i = 0; i < asnlen; i++)
-                PRINT(i == 0 ? "%.2x" : "_%.2x", U8(p + i));
+                PRINT("%s%.2x", i == 0 ? "" : "_", U8(p + i));
         }
         break;
     }
@@ -798,7 +798,7 @@ static int asn1_print(const struct be *elem)
             PRINT("[inetaddr len!=%d]", 4);
         NEED(p, asnlen);
         for (uint32_t i = 0; i < asnlen; i++)
-            PRINT(i == 0 ? "%u" : ".%u", U8(p + i));
+            PRINT("%s%u", i == 0 ? "" : ".", U8(p + i));
         break;
     case BE_NOSUCHOBJECT:
     case BE_NOSUCHINST:
