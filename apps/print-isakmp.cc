@@ -9,6 +9,7 @@
 #include <sys/socket.h>
 
 #include "interface.h"
+#include "ip6.h"
 
 #define ISAKMP_HDR_LEN 28
 #define GEN_LEN 4
@@ -168,7 +169,7 @@ static int cookie_find(const u_char *in)
 static bool header_sockaddr(const u_char *bp2, bool source, struct sockaddr_storage *ss)
 {
     memset(ss, 0, sizeof(*ss));
-    switch (U8(bp2) >> 4) {
+    switch (ip_hdr_version(bp2)) {
     case 4: {
         struct sockaddr_in *sin = (struct sockaddr_in *)ss;
         sin->sin_family = AF_INET;

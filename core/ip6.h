@@ -68,6 +68,17 @@ static inline bool ip_hdr_is_ip6(const void *bp2)
     return (U8(bp2) >> 4) == 6 && CAPTURED(bp2, sizeof(struct ip6_hdr));
 }
 
+// The IP version of an enclosing header as its addresses are to be read: 6
+// for a captured IPv6 header, 4 for an IPv4 one (a short header whose version
+// field reads 6 came through the IPv4 printer), 0 for anything else.
+static inline int ip_hdr_version(const void *bp2)
+{
+    u_int v = U8(bp2) >> 4;
+    if (v == 6 && ip_hdr_is_ip6(bp2))
+        return 6;
+    return v == 4 || v == 6 ? 4 : 0;
+}
+
 // Pseudo-header checksum (0 means correct); the destination is the final one
 // of a type 0 or type 2 routing header. The 40-byte header and the `len`
 // bytes at `data` must have been captured.

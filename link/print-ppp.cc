@@ -931,11 +931,13 @@ static int in_ppp_hdlc;
 static void ppp_hdlc(const u_char *p, u_int length)
 {
     dissect_options *ndo = gndo;
-    // Only the captured bytes can be copied, so they size the buffer.
+    // The un-stuffed frame is never longer than the captured bytes, which
+    // libpcap bounds by its largest snapshot length; one buffer serves every
+    // frame, since a frame is never un-stuffed inside another.
+    static u_char b[262144];
     u_int caplen = CAPTURED_LEN(p, length);
-    u_char *b = (u_char *)malloc(caplen ? caplen : 1);
-    if (b == nullptr)
-        return;
+    if (caplen > sizeof(b))
+        caplen = sizeof(b);
     u_int n = 0;
     for (u_int i = 0; i < caplen; i++) {
         u_char c = p[i];
@@ -981,7 +983,6 @@ trunc:
 done:
     in_ppp_hdlc = 0;
     ndo->ndo_snapend = saved_snapend;
-    free(b);
 }
 
 static void handle_ppp(u_int proto, const u_char *p, u_int length)

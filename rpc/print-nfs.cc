@@ -7,6 +7,7 @@
 #include <string.h>
 
 #include "interface.h"
+#include "ip6.h"
 
 #define NFS_PROGRAM 100003
 #define NFS_PORT 2049
@@ -127,7 +128,7 @@ static int xid_map_enter(const u_char *rp, const u_char *bp)
 {
     if (!CAPTURED(rp, 24))
         return 0;
-    int ipver = U8(bp) >> 4;
+    int ipver = ip_hdr_version(bp);
     if (ipver != 4 && ipver != 6)
         return 1;
     struct xid_map_entry *xmep = &xid_map[xid_map_next];
@@ -152,7 +153,7 @@ static int xid_map_enter(const u_char *rp, const u_char *bp)
 static int xid_map_find(const u_char *rp, const u_char *bp, uint32_t *prog, uint32_t *proc,
                         uint32_t *vers)
 {
-    int ipver = U8(bp) >> 4;
+    int ipver = ip_hdr_version(bp);
     uint32_t xid = BE_U32(rp + RM_XID);
     const u_char *src, *dst;
     size_t alen;
@@ -490,7 +491,7 @@ static void print_nfsaddr(const u_char *bp, const char *s, const char *d)
 {
     char srcaddr[46], dstaddr[46];
 
-    switch (U8(bp) >> 4) {
+    switch (ip_hdr_version(bp)) {
     case 4:
         snprintf(srcaddr, sizeof(srcaddr), "%s", ipaddr_string(bp + 12));
         snprintf(dstaddr, sizeof(dstaddr), "%s", ipaddr_string(bp + 16));

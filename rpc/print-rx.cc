@@ -7,6 +7,7 @@
 #include <time.h>
 
 #include "interface.h"
+#include "ip6.h"
 #include "ip.h"
 
 #define RX_HDR_LEN 28
@@ -1457,7 +1458,7 @@ trunc:
 // ---------------------------------------------------------------------------
 static bool rx_over_ipv4(const u_char *bp2)
 {
-    return bp2 != nullptr && (U8(bp2) >> 4) == 4;
+    return bp2 != nullptr && ip_hdr_version(bp2) == 4;
 }
 
 static void rx_cache_insert(const u_char *bp, const struct ip *ip, int dport)

@@ -6,6 +6,7 @@
 #include <string.h>
 
 #include "interface.h"
+#include "ip6.h"
 
 #define SUNRPC_PORT 111
 
@@ -46,7 +47,7 @@ void sunrpcrequest_print(const u_char *bp, u_int length, const u_char *bp2)
     else
         snprintf(dstid, sizeof(dstid), "sunrpc");
 
-    switch (U8(bp2) >> 4) {
+    switch (ip_hdr_version(bp2)) {
     case 4:
         src = ipaddr_string(bp2 + 12);
         dst = ipaddr_string(bp2 + 16);
