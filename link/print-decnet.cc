@@ -543,6 +543,9 @@ void decnet_print(const u_char *ap, u_int length, u_int caplen)
             nsplen = length - DECNET_LONG_HDRLEN;
             break;
         case RMF_SHORT:
+            // After padding fewer bytes than the header may be left.
+            if (length < DECNET_SHORT_HDRLEN)
+                goto trunc;
             NEED(rhp, DECNET_SHORT_HDRLEN);
             dst = LE_U16(rhp + 1);
             src = LE_U16(rhp + 3);
