@@ -5,8 +5,6 @@
 
 // clang-format off
 void isoclns_print(const u_char *p, u_int length, u_int caplen) {}
-void decnet_print(const u_char *, u_int, u_int) {}
-void tipc_print(dissect_options *, const u_char *, u_int, u_int) {}
 void netbeui_print(u_short, const u_char *, int) {}
 void nbt_tcp_print(const u_char *, int) {}
 void smb_tcp_print(const u_char *, int) {}

@@ -53,7 +53,7 @@ if [ "${1:-}" = "--inside" ]; then
     }
 
     fail=0 total=0
-    for pair in names-eth names-ip; do
+    for pair in names-eth names-ip lldp-names cfm-names; do
         "$hex2pcap" "$tests/fixtures/$pair.hex" "$out/$pair.pcap" || exit 1
     done
     while read -r name fixture args; do
@@ -76,6 +76,8 @@ names-eth-n   names-eth  -t -q -n
 names-ip      names-ip   -t -q
 names-ip-N    names-ip   -t -q -N
 names-ip-n    names-ip   -t -q -n
+lldp-names    lldp-names -t -v
+cfm-names     cfm-names  -t -v
 EOF
 
     if [ -n "$unit" ]; then
@@ -152,6 +154,7 @@ EOF
 cat >"$pristine/ethers" <<EOF
 # $marker
 00:11:22:33:44:55 probehost
+00:11:22:33:44:66 ether$(printf '%0100d' 0)
 EOF
 cat >"$pristine/nsswitch.conf" <<EOF
 # $marker
