@@ -542,6 +542,13 @@ static void print_delta(const struct timeval *tvp)
         d_usec += 1000000;
         d_sec--;
     }
+    // A packet older than the base (a capture file whose clock went back)
+    // shows a negative delta as a sign and the magnitude.
+    if (d_sec < 0) {
+        int64_t neg = -((int64_t)d_sec * 1000000 + d_usec);
+        PRINT("-%s ", ts_format((int)(neg / 1000000), (int)(neg % 1000000)));
+        return;
+    }
     PRINT("%s ", ts_format(d_sec, d_usec));
 }
 
