@@ -214,6 +214,11 @@ void out_u32(uint32_t v)
     out(p, (size_t)(buf + sizeof(buf) - p));
 }
 
+void out_text(const char *s, size_t n)
+{
+    out(s, n);
+}
+
 void out_u64(uint64_t v)
 {
     char buf[24];

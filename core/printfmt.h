@@ -197,6 +197,31 @@ consteval parsed<N> parse(const lit<N> &F)
 template <lit F>
 inline constexpr parsed<sizeof(F.s)> parsed_v = parse(F);
 
+// The literal texts alone: the only part of the parse that reaches the
+// object file.
+template <size_t N>
+struct texts {
+    char s[N];
+};
+template <lit F>
+consteval auto texts_of()
+{
+    constexpr const auto &P = parsed_v<F>;
+    constexpr size_t n = [] {
+        size_t k = 0;
+        for (unsigned i = 0; i < P.nops; i++)
+            if (P.ops[i].kind == OP_TEXT && P.ops[i].off + P.ops[i].n > k)
+                k = P.ops[i].off + P.ops[i].n;
+        return k + 1;
+    }();
+    texts<n> t{};
+    for (size_t i = 0; i + 1 < n; i++)
+        t.s[i] = P.text[i];
+    return t;
+}
+template <lit F>
+inline constexpr auto texts_v = texts_of<F>();
+
 // What kind of value an argument is, for matching it to its conversion.
 enum : uint8_t { C_INT = 1, C_CHARPTR, C_PTR, C_FLOAT, C_OTHER };
 
@@ -325,6 +350,7 @@ static inline void out_char(char c)
     putc_unlocked(c, stdout);
 }
 
+void out_text(const char *s, size_t n);
 void out_u32(uint32_t v);
 void out_u64(uint64_t v);
 void out_hex(uint64_t v, bool upper);
@@ -332,16 +358,20 @@ void out_int(uint64_t mag, bool neg, char conv, unsigned flags, int width, int p
 void out_str(const char *s, unsigned flags, int width, int prec);
 void out_chr(char c, unsigned flags, int width);
 
-template <lit F, size_t I>
-__attribute__((always_inline)) inline void emit(const arg *av)
+// One piece of a format. Templates on the piece itself, not on the format,
+// so that the many formats sharing a conversion share its code.
+template <op o>
+__attribute__((always_inline)) inline void emit(const arg *av, const char *text)
 {
-    constexpr const parsed<sizeof(F.s)> &P = parsed_v<F>;
-    constexpr op o = P.ops[I];
     if constexpr (o.kind == OP_TEXT) {
+        // Short texts, the most frequent, are copied inline; longer ones
+        // by a call, which keeps the code of each call site small.
         if constexpr (o.n == 1)
-            out_char(P.text[o.off]);
+            out_char(text[o.off]);
+        else if constexpr (o.n <= 16)
+            out(text + o.off, o.n);
         else
-            out(P.text + o.off, o.n);
+            out_text(text + o.off, o.n);
     } else {
         unsigned a = o.arg;
         unsigned flags = o.flags;
@@ -407,7 +437,15 @@ __attribute__((always_inline)) inline void emit(const arg *av)
 template <lit F, size_t... I>
 __attribute__((always_inline)) inline void emit_all(const arg *av, std::index_sequence<I...>)
 {
-    (emit<F, I>(av), ...);
+    (emit<parsed_v<F>.ops[I]>(av, texts_v<F>.s), ...);
+}
+
+// Through the output hook, by the arguments' types only (shared by all the
+// formats with the same types).
+template <class... A>
+__attribute__((noinline)) void via_hook(const char *fmt, A... a)
+{
+    (*gndo->ndo_printf)(gndo, fmt, a...);
 }
 
 #pragma GCC diagnostic push
@@ -421,10 +459,10 @@ inline void print(A... a)
     static_assert(sizeof...(A) >= P.nargs, "PRINT: fewer arguments than the format takes");
     static_assert(arguments_match<F, A...>(), "PRINT: an argument does not fit its conversion");
     if constexpr (!P.fast) {
-        (*gndo->ndo_printf)(gndo, F.s, a...);
+        via_hook(F.s, a...);
     } else {
         if (gndo->ndo_printf != wirelens_printf) {
-            (*gndo->ndo_printf)(gndo, F.s, a...);
+            via_hook(F.s, a...);
             return;
         }
         if constexpr (sizeof...(A) == 0) {

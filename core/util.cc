@@ -32,14 +32,34 @@ const char *tok2strbuf(const struct tok *lp, const char *fmt, int v, char *buf, 
 }
 
 // Four buffers in rotation, so that up to four fallback texts can appear in
-// one print statement.
+// one print statement (a name found in the table takes none).
 const char *tok2str(const struct tok *lp, const char *fmt, int v)
 {
+    // Names found lately, by table and value: the tables are constant and
+    // the same few values come with every packet.
+    struct found {
+        const struct tok *lp;
+        int v;
+        const char *s;
+    };
+    static found recent[64];
+    found *f = &recent[((uintptr_t)lp / 16 ^ (uint32_t)v * 0x9e3779b1u >> 26) % 64];
+    if (f->lp == lp && f->v == v && lp != nullptr)
+        return f->s;
+    if (lp != nullptr) {
+        for (const struct tok *t = lp; t->s != nullptr; t++) {
+            if (t->v == v) {
+                *f = {lp, v, t->s};
+                return t->s;
+            }
+        }
+    }
+    // Not in the table: the fallback text, in the next of the buffers.
     static char buf[4][128];
     static int idx = 0;
     char *ret = buf[idx];
     idx = (idx + 1) & 3;
-    return tok2strbuf(lp, fmt, v, ret, sizeof(buf[0]));
+    return tok2strbuf(nullptr, fmt, v, ret, sizeof(buf[0]));
 }
 
 // One buffer shared by bittok2str and bittok2str_nosep.
