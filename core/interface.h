@@ -153,6 +153,9 @@ void tipc_print(dissect_options *ndo, const u_char *bp, u_int length, u_int capl
 u_int ppp_print(const u_char *p, u_int length);
 u_int pppoe_print(const u_char *bp, u_int length);
 
+// ---- link: Frame Relay (Q.933 is also reached from the OSI dispatcher) ------------
+void q933_print(const u_char *p, u_int length);
+
 // ---- link: Token Ring, FDDI ---------------------------------------------------
 u_int token_print(const u_char *p, u_int length, u_int caplen);
 void fddi_print(const u_char *p, u_int length, u_int caplen);

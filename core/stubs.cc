@@ -43,7 +43,6 @@ u_int juniper_ppp_print(const struct pcap_pkthdr *, const u_char *) { return 0; 
 u_int juniper_frelay_print(const struct pcap_pkthdr *, const u_char *) { return 0; }
 u_int juniper_chdlc_print(const struct pcap_pkthdr *, const u_char *) { return 0; }
 u_int mfr_if_print(const struct pcap_pkthdr *, const u_char *) { return 0; }
-void isoclns_print(const u_char *p, u_int length, u_int caplen) {}
 void ipx_print(const u_char *p, u_int length) {}
 void atalk_print(const u_char *bp, u_int length) {}
 void aarp_print(const u_char *, u_int) {}
@@ -51,6 +50,7 @@ void decnet_print(const u_char *, u_int, u_int) {}
 void tipc_print(dissect_options *, const u_char *, u_int, u_int) {}
 u_int ppp_print(const u_char *, u_int) { return 0; }
 u_int pppoe_print(const u_char *, u_int) { return 0; }
+void q933_print(const u_char *, u_int) {}
 u_int token_print(const u_char *, u_int, u_int) { return 0; }
 void fddi_print(const u_char *, u_int, u_int) {}
 void stp_print(const u_char *, u_int) {}
