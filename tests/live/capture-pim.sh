@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Captures PIM and an MSDP session between two FRR pimd routers in two
-# network namespaces joined by a veth pair, with wirelens -w.
-# usage (as root): tests/live/capture-pim-msdp.sh WIRELENS OUT.pcap [SECONDS]
+# Captures PIMv2 between two FRR pimd routers in two network namespaces
+# joined by a veth pair, with wirelens -w. An MSDP peering is configured too;
+# in a sandbox it did not come up within the capture time, so only PIM
+# Hellos were kept.
+# usage (as root): tests/live/capture-pim.sh WIRELENS OUT.pcap [SECONDS]
 set -u
 wirelens=$1 out=$2 secs=${3:-20}
 work=$(mktemp -d /tmp/pim-live.XXXXXX)
