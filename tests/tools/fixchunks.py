@@ -120,3 +120,40 @@ def with_cksum(chunks, offset, extra=b""):
 
 def pseudo6(src, dst, length, nh):
     return a6(src) + a6(dst) + struct.pack("!IxxxB", length, nh)
+
+
+def osi_cksum(data, off):
+    """The ISO 8473 checksum bytes for `data` (its two checksum bytes at
+    `off` counted as zero)."""
+    c0 = c1 = 0
+    for i, b in enumerate(data):
+        if i not in (off, off + 1):
+            c0 = (c0 + b) % 255
+        c1 = (c1 + c0) % 255
+    L = len(data)
+
+    def cmod(a):  # C's remainder, truncating toward zero
+        r = abs(a) % 255
+        return -r if a < 0 else r
+    mul = (L - off) * c0
+    x = mul - c0 - c1
+    y = c1 - mul - 1
+    if y >= 0:
+        y += 1
+    if x < 0:
+        x -= 1
+    x = cmod(x)
+    y = cmod(y)
+    if x == 0:
+        x = 255
+    if y == 0:
+        y = 255
+    return bytes([x & 0xFF, y & 0xFF])
+
+
+def llc_osi(pdu_chunks, dst="01:80:c2:00:00:14", src="02:00:00:00:00:01"):
+    """Ethernet (802.3 length) + LLC 0xfe 0xfe 0x03 + an OSI PDU."""
+    n = 3 + plen(pdu_chunks)
+    mac = lambda s: bytes(int(x, 16) for x in s.split(":"))
+    return [(mac(dst) + mac(src) + struct.pack("!H", n), "Ethernet %s > %s, length %d" % (src, dst, n)),
+            (b"\xfe\xfe\x03", "LLC: OSI")] + list(pdu_chunks)
