@@ -4,7 +4,6 @@
 #include "interface.h"
 
 // clang-format off
-void q933_print(const u_char *, u_int) {}
 void netbeui_print(u_short, const u_char *, int) {}
 void nbt_tcp_print(const u_char *, int) {}
 void smb_tcp_print(const u_char *, int) {}
