@@ -250,5 +250,6 @@ void nbt_tcp_print(const u_char *data, int length);
 void smb_tcp_print(const u_char *data, int length);
 void nbt_udp137_print(const u_char *data, int length);
 void nbt_udp138_print(const u_char *data, int length);
+void ipx_netbios_print(const u_char *data, u_int length);
 
 #endif

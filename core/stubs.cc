@@ -43,7 +43,6 @@ void rrcp_print(dissect_options *, const u_char *, u_int) {}
 void msnlb_print(dissect_options *, const u_char *) {}
 void geonet_print(dissect_options *, const u_char *, const u_char *, u_int) {}
 void calm_fast_print(dissect_options *, const u_char *, const u_char *, u_int) {}
-void netbeui_print(u_short, const u_char *, int) {}
 void igmp_print(const u_char *, u_int) {}
 void dccp_print(const u_char *, const u_char *, u_int) {}
 void sctp_print(const u_char *, const u_char *, u_int) {}
@@ -92,7 +91,3 @@ void nfsreq_print(const u_char *, u_int, const u_char *) {}
 void nfsreq_print_noaddr(const u_char *, u_int, const u_char *) {}
 void nfsreply_print(const u_char *, u_int, const u_char *) {}
 void nfsreply_print_noaddr(const u_char *, u_int, const u_char *) {}
-void nbt_tcp_print(const u_char *, int) {}
-void smb_tcp_print(const u_char *, int) {}
-void nbt_udp137_print(const u_char *, int) {}
-void nbt_udp138_print(const u_char *, int) {}
