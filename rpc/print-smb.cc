@@ -57,12 +57,18 @@ static const smbfns *smbfind(int id, const smbfns *table)
             return &table[i];
     return &table[0];
 }
+// A TRANS2 subcommand missing from the table is named by its number and
+// decoded by no row's descriptors.
+static char trans2_unknown_name[32];
+static const smbfnsint trans2_unknown = {-1, trans2_unknown_name, 0, {nullptr, nullptr, nullptr, nullptr, nullptr}};
+
 static const smbfnsint *smbfindint(int id, const smbfnsint *table)
 {
     for (int i = 0; table[i].name; i++)
         if (table[i].id == id)
             return &table[i];
-    return &table[0];
+    snprintf(trans2_unknown_name, sizeof(trans2_unknown_name), "TRANSACT2_UNKNOWN(0x%X)", (unsigned)id & 0xFFFF);
+    return &trans2_unknown;
 }
 
 // ---------------------------------------------------------------------------

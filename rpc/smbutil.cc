@@ -33,6 +33,9 @@ static inline bool before(const u_char *p, const u_char *end) { return (uintptr_
 // Text
 // ---------------------------------------------------------------------------
 
+// Printable ASCII, whatever the locale says.
+static inline bool ascii_printable(u_char c) { return c >= 0x20 && c < 0x7f; }
+
 // Printable text of a string at s: NUL-terminated when *len is 0 (*len then
 // becomes its size with the terminator), else *len bytes. With Unicode, a
 // string at an odd offset from startbuf starts one byte later; *skip tells
@@ -82,7 +85,7 @@ static const char *unistr(const u_char *s, uint32_t *len, int use_unicode, uint3
                 return nullptr;
             if (l >= MAX_UNISTR_SIZE)
                 break;
-            if (isprint(s[0]))
+            if (ascii_printable(s[0]))
                 buf[l] = (char)s[0];
             else {
                 if (s[0] == 0)
@@ -99,7 +102,7 @@ static const char *unistr(const u_char *s, uint32_t *len, int use_unicode, uint3
                 return nullptr;
             if (l >= MAX_UNISTR_SIZE)
                 break;
-            if (s[1] == 0 && isprint(s[0]))
+            if (s[1] == 0 && ascii_printable(s[0]))
                 buf[l] = (char)s[0];
             else {
                 if (s[0] == 0 && s[1] == 0)

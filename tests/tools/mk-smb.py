@@ -149,6 +149,13 @@ c2s("NT create request without words: the path is read to its NUL, not with the 
 tcon = b"\x04" + uni("\\S") + b"\x04\xcc" + uni("pw") + b"\x04\xcc" + uni("A:")
 c2s("tree connect (core), Unicode: the second and third strings follow a pad byte",
     smb(0x70, b"", tcon, flags2=0x8001))
+name = b"\\PIPE\\LANMAN\0"
+param = le16(0) + b"WrLeh\0B13BWz\0" + le16(1) + le16(4096)
+poff = 32 + 1 + 28 + 2 + len(name)
+tw = le16(len(param)) + le16(0) + le16(8) + le16(4096) + b"\0\0" + le16(0) + le32(0) + le16(0)
+tw += le16(len(param)) + le16(poff) + le16(0) + le16(poff + len(param)) + b"\0\0"
+c2s("TRANS request to \\PIPE\\LANMAN: a share enumeration",
+    smb(0x25, tw, name + param, flags2=0x0001))
 fx.write()
 
 # ---------------------------------------------------------------- lengths
