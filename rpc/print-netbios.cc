@@ -440,7 +440,7 @@ void netbeui_print(u_short control, const u_char *data, int length)
         print_smb(data2, maxbuf);
     else {
         for (int i = 0; i < 128; i++) {
-            if ((uintptr_t)maxbuf - (uintptr_t)(data2 + i) < 4)
+            if ((uintptr_t)maxbuf - (uintptr_t)data2 < (uintptr_t)i + 4)
                 break;
             if (is_smb(data2 + i)) {
                 PRINT("found SMB packet at %d\n", i);

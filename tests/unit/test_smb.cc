@@ -299,3 +299,35 @@ TEST(IpxNetbios, NoMarker)
 }
 
 }  // namespace
+
+namespace {
+
+// A TRANS request whose parameter and data counts claim more than the
+// message holds: the name's region is empty rather than ending before it
+// starts, and the parameters print from what is there.
+TEST(SmbTrans, CountsBeyondTheMessage)
+{
+    bytes m = {0xff, 'S', 'M', 'B', 0x25, 0, 0, 0, 0, 0x18, 0x01, 0x00};
+    m.resize(32, 0);
+    m.push_back(14);  // word count
+    bytes w(28, 0);
+    w[18] = 0x00; w[19] = 0x10;  // parameter count 4096
+    w[20] = 71;                  // parameter offset
+    w[22] = 0x00; w[23] = 0x10;  // data count 4096
+    w[24] = 71;                  // data offset
+    append(m, w);
+    bytes name = text("\\PIPE\\X");
+    m.push_back((u_char)name.size());
+    m.push_back(0);
+    append(m, name);
+    append(m, {1, 2});
+    buffer buf(m);
+    gndo->ndo_vflag = 2;
+    std::string out = capture_stdout([&] { print_smb(buf.p(), buf.end()); });
+    size_t at = out.find("smb_bcc=8\n");
+    ASSERT_NE(at, std::string::npos) << out;
+    const std::string dump = "[000] 01 02 " + std::string(44, ' ') + "\\0x01\\0x02 \n";
+    EXPECT_EQ(out.substr(at), "smb_bcc=8\nParam Data: (2 bytes)\n" + dump + "Data Data: (2 bytes)\n" + dump + "\n");
+}
+
+}  // namespace
