@@ -8,6 +8,7 @@ livecap=$1 out=${2:-/tmp/smb-samba.pcap}
 a=wlsa$$ b=wlsb$$
 dir=$(mktemp -d)
 cleanup() {
+    set +e
     for p in "$dir"/*.pid; do [ -f "$p" ] && kill "$(cat "$p")" 2>/dev/null; done
     ip netns del $a 2>/dev/null; ip netns del $b 2>/dev/null; rm -rf "$dir"
 }
