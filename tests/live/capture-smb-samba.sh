@@ -2,6 +2,8 @@
 # Captures SMB1 (NT1) and NetBIOS traffic between Samba's smbd and nmbd in one
 # network namespace and smbclient and nmblookup in another, into OUT.pcap
 # (default /tmp/smb-samba.pcap). Needs root and Debian's samba and smbclient.
+# The daemons run in a session of their own: Samba signals its whole process
+# group when it stops.
 #   tests/live/capture-smb-samba.sh LIVECAP [OUT.pcap]
 set -eu
 livecap=$1 out=${2:-/tmp/smb-samba.pcap}
@@ -10,6 +12,9 @@ dir=$(mktemp -d)
 cleanup() {
     set +e
     for p in "$dir"/*.pid; do [ -f "$p" ] && kill "$(cat "$p")" 2>/dev/null; done
+    # smbd starts samba-dcerpcd on demand: end what is left in the namespaces
+    for n in $a $b; do ip netns pids $n 2>/dev/null | xargs -r kill 2>/dev/null; done
+    sleep 1
     ip netns del $a 2>/dev/null; ip netns del $b 2>/dev/null; rm -rf "$dir"
 }
 trap cleanup EXIT
@@ -62,8 +67,8 @@ sleep 2
 ip netns exec $b "$livecap" veth1 400 40 "$out" &
 cap=$!
 sleep 1
-ip netns exec $a smbd -F --no-process-group -s "$dir/s/smb.conf" -d 0 & echo $! > "$dir/smbd.pid"
-ip netns exec $a nmbd -F --no-process-group -s "$dir/s/smb.conf" -d 0 & echo $! > "$dir/nmbd.pid"
+ip netns exec $a setsid smbd -F --no-process-group -s "$dir/s/smb.conf" -d 0 & echo $! > "$dir/smbd.pid"
+ip netns exec $a setsid nmbd -F --no-process-group -s "$dir/s/smb.conf" -d 0 & echo $! > "$dir/nmbd.pid"
 sleep 6
 C="ip netns exec $b"
 $C nmblookup -s "$dir/c/smb.conf" -B 10.9.0.255 SRV || true
@@ -72,5 +77,4 @@ $C smbclient -s "$dir/c/smb.conf" -N -m NT1 //10.9.0.1/share \
     -c "ls; get readme.txt $dir/got.txt; put $dir/upload.txt upload.txt; mkdir sub; rmdir sub; del upload.txt" || true
 $C smbclient -s "$dir/c/smb.conf" -N -m NT1 -p 139 -L 10.9.0.1 || true
 sleep 3
-kill "$(cat "$dir/smbd.pid")" "$(cat "$dir/nmbd.pid")" 2>/dev/null || true
 wait $cap || true
