@@ -383,7 +383,7 @@ static const tcp_port_row tcp_ports[] = {
     {1, {179}, 0, [](const tcp_ctx *c) { bgp_print(c->payload, (int)c->length); }},
     {1, {1723}, 0, [](const tcp_ctx *c) { pptp_print(c->payload); }},
     {1, {139}, 0, [](const tcp_ctx *c) { nbt_tcp_print(c->payload, (int)c->length); }},
-    {1, {445}, 0, [](const tcp_ctx *c) { smb_tcp_print(c->payload, (int)c->length); }},
+    {1, {445}, 0, [](const tcp_ctx *c) { PRINT(": "); smb_tcp_print(c->payload, (int)c->length); }},
     {1, {10288}, 0, [](const tcp_ctx *c) { beep_print(c->payload, c->length); }},
     {2, {6633, 6653}, 0, [](const tcp_ctx *c) { openflow_print(c->payload, c->length); }},
     {2, {53, 5353}, 2, tcp_dns},
