@@ -1,6 +1,6 @@
 // Every printer entry point. Older printers take the packet pointer and
 // lengths and read the options through gndo; newer ones take the options
-// record first. A printer not built yet has a fallback in core/stubs.cc.
+// record first.
 #ifndef WIRELENS_INTERFACE_H
 #define WIRELENS_INTERFACE_H
 

@@ -415,7 +415,7 @@ static void esp_print_decode_onesecret(dissect_options *ndo, char *line, const e
     char *spikey = line;
     char *blank = strpbrk(line, " \t");
     if (blank == nullptr) {
-        // Only a cipher specification: the default association.
+        // Only a cipher and key given: the default association.
         if (espprint_decode_encalgo(ndo, line, &sa, w))
             esp_print_addsa(ndo, &sa, 1);
         sa_wipe(&sa);
