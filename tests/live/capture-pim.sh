@@ -1,11 +1,10 @@
 #!/usr/bin/env bash
 # Captures PIMv2 between two FRR pimd routers in two network namespaces
-# joined by a veth pair, with wirelens -w. An MSDP peering is configured too;
-# in a sandbox it did not come up within the capture time, so only PIM
-# Hellos were kept.
+# joined by a veth pair, with wirelens -w, and the MSDP session between them
+# (it comes up after the 30-second connect-retry timer).
 # usage (as root): tests/live/capture-pim.sh WIRELENS OUT.pcap [SECONDS]
 set -u
-wirelens=$1 out=$2 secs=${3:-20}
+wirelens=$1 out=$2 secs=${3:-45}
 work=$(mktemp -d /tmp/pim-live.XXXXXX)
 chmod 755 "$work"
 cleanup() {
