@@ -530,6 +530,44 @@ trunc:
     PRINT(" [|ubik]");
 }
 
+// The start of a call: its operation named after the service's prefix; a
+// ubik operation of a database server goes to the ubik printer. 1 when the
+// arguments follow the operation code, 0 when nothing more is printed, -1
+// when the operation code was not captured.
+static int rx_call_start(const u_char *bp, int length, const char *svc, const struct tok *ops,
+                         bool ubik, uint32_t *op)
+{
+    if (length <= RX_HDR_LEN)
+        return 0;
+    if (!CAPTURED(bp + RX_HDR_LEN, 4))
+        return -1;
+    *op = BE_U32(bp + RX_HDR_LEN);
+    PRINT("%s", svc);
+    if (ubik && is_ubik(*op)) {
+        ubik_print(bp);
+        return 0;
+    }
+    PRINT(" call %s", tok2str(ops, "op#%d", (int)*op));
+    return 1;
+}
+
+// The start of a reply, likewise: false when nothing more is printed, else
+// true with the RX packet type in *type.
+static bool rx_reply_start(const u_char *bp, int length, const char *svc, const struct tok *ops,
+                           bool ubik, int32_t opcode, u_int *type)
+{
+    if (length <= RX_HDR_LEN)
+        return false;
+    *type = U8(bp + 20);
+    PRINT("%s", svc);
+    if (ubik && is_ubik((uint32_t)opcode)) {
+        ubik_reply_print(bp, length, opcode);
+        return false;
+    }
+    PRINT(" reply %s", tok2str(ops, "op#%d", opcode));
+    return true;
+}
+
 // ---------------------------------------------------------------------------
 // File server
 // ---------------------------------------------------------------------------
@@ -537,11 +575,11 @@ static void fs_print(const u_char *bp, int length)
 {
     uint32_t op, n;
 
-    if (length <= RX_HDR_LEN)
+    if (int s = rx_call_start(bp, length, " fs", fs_req, false, &op); s <= 0) {
+        if (s < 0)
+            goto trunc;
         return;
-    NEED(bp + RX_HDR_LEN, 4);
-    op = BE_U32(bp + RX_HDR_LEN);
-    PRINT(" fs call %s", tok2str(fs_req, "op#%d", (int)op));
+    }
     bp += RX_HDR_LEN + 4;
     switch (op) {
     case 130:
@@ -654,10 +692,8 @@ static void fs_reply_print(const u_char *bp, int length, int32_t opcode)
 {
     u_int type;
 
-    if (length <= RX_HDR_LEN)
+    if (!rx_reply_start(bp, length, " fs", fs_req, false, opcode, &type))
         return;
-    type = U8(bp + 20);
-    PRINT(" fs reply %s", tok2str(fs_req, "op#%d", opcode));
     bp += RX_HDR_LEN;
     if (type == RX_PACKET_TYPE_DATA) {
         switch (opcode) {
@@ -697,11 +733,11 @@ static void cb_print(const u_char *bp, int length)
 {
     uint32_t op, n;
 
-    if (length <= RX_HDR_LEN)
+    if (int s = rx_call_start(bp, length, " cb", cb_req, false, &op); s <= 0) {
+        if (s < 0)
+            goto trunc;
         return;
-    NEED(bp + RX_HDR_LEN, 4);
-    op = BE_U32(bp + RX_HDR_LEN);
-    PRINT(" cb call %s", tok2str(cb_req, "op#%d", (int)op));
+    }
     bp += RX_HDR_LEN + 4;
     switch (op) {
     case 204:
@@ -740,10 +776,8 @@ static void cb_reply_print(const u_char *bp, int length, int32_t opcode)
 {
     u_int type;
 
-    if (length <= RX_HDR_LEN)
+    if (!rx_reply_start(bp, length, " cb", cb_req, false, opcode, &type))
         return;
-    type = U8(bp + 20);
-    PRINT(" cb reply %s", tok2str(cb_req, "op#%d", opcode));
     bp += RX_HDR_LEN;
     if (type == RX_PACKET_TYPE_DATA) {
         if (opcode == 213)
@@ -764,16 +798,11 @@ static void prot_print(const u_char *bp, int length)
 {
     uint32_t op, n;
 
-    if (length <= RX_HDR_LEN)
-        return;
-    NEED(bp + RX_HDR_LEN, 4);
-    op = BE_U32(bp + RX_HDR_LEN);
-    PRINT(" pt");
-    if (is_ubik(op)) {
-        ubik_print(bp);
+    if (int s = rx_call_start(bp, length, " pt", pt_req, true, &op); s <= 0) {
+        if (s < 0)
+            goto trunc;
         return;
     }
-    PRINT(" call %s", tok2str(pt_req, "op#%d", (int)op));
     bp += RX_HDR_LEN + 4;
     switch (op) {
     case 500:
@@ -848,15 +877,8 @@ static void prot_reply_print(const u_char *bp, int length, int32_t opcode)
     u_int type;
     uint32_t n;
 
-    if (length <= RX_HDR_LEN)
+    if (!rx_reply_start(bp, length, " pt", pt_req, true, opcode, &type))
         return;
-    type = U8(bp + 20);
-    PRINT(" pt");
-    if (is_ubik((uint32_t)opcode)) {
-        ubik_reply_print(bp, length, opcode);
-        return;
-    }
-    PRINT(" reply %s", tok2str(pt_req, "op#%d", opcode));
     bp += RX_HDR_LEN;
     if (type == RX_PACKET_TYPE_DATA) {
         switch (opcode) {
@@ -901,16 +923,11 @@ static void vldb_print(const u_char *bp, int length)
 {
     uint32_t op;
 
-    if (length <= RX_HDR_LEN)
-        return;
-    NEED(bp + RX_HDR_LEN, 4);
-    op = BE_U32(bp + RX_HDR_LEN);
-    PRINT(" vldb");
-    if (is_ubik(op)) {
-        ubik_print(bp);
+    if (int s = rx_call_start(bp, length, " vldb", vldb_req, true, &op); s <= 0) {
+        if (s < 0)
+            goto trunc;
         return;
     }
-    PRINT(" call %s", tok2str(vldb_req, "op#%d", (int)op));
     bp += RX_HDR_LEN + 4;
     switch (op) {
     case 501: case 517:
@@ -1006,15 +1023,8 @@ static void vldb_reply_print(const u_char *bp, int length, int32_t opcode)
 {
     u_int type;
 
-    if (length <= RX_HDR_LEN)
+    if (!rx_reply_start(bp, length, " vldb", vldb_req, true, opcode, &type))
         return;
-    type = U8(bp + 20);
-    PRINT(" vldb");
-    if (is_ubik((uint32_t)opcode)) {
-        ubik_reply_print(bp, length, opcode);
-        return;
-    }
-    PRINT(" reply %s", tok2str(vldb_req, "op#%d", opcode));
     bp += RX_HDR_LEN;
     if (type == RX_PACKET_TYPE_DATA) {
         switch (opcode) {
@@ -1065,16 +1075,11 @@ static void kauth_print(const u_char *bp, int length)
 {
     uint32_t op, n;
 
-    if (length <= RX_HDR_LEN)
-        return;
-    NEED(bp + RX_HDR_LEN, 4);
-    op = BE_U32(bp + RX_HDR_LEN);
-    PRINT(" kauth");
-    if (is_ubik(op)) {
-        ubik_print(bp);
+    if (int s = rx_call_start(bp, length, " kauth", kauth_req, true, &op); s <= 0) {
+        if (s < 0)
+            goto trunc;
         return;
     }
-    PRINT(" call %s", tok2str(kauth_req, "op#%d", (int)op));
     bp += RX_HDR_LEN + 4;
     switch (op) {
     case 3: case 23:
@@ -1121,15 +1126,8 @@ static void kauth_reply_print(const u_char *bp, int length, int32_t opcode)
 {
     u_int type;
 
-    if (length <= RX_HDR_LEN)
+    if (!rx_reply_start(bp, length, " kauth", kauth_req, true, opcode, &type))
         return;
-    type = U8(bp + 20);
-    PRINT(" kauth");
-    if (is_ubik((uint32_t)opcode)) {
-        ubik_reply_print(bp, length, opcode);
-        return;
-    }
-    PRINT(" reply %s", tok2str(kauth_req, "op#%d", opcode));
     bp += RX_HDR_LEN;
     if (type == RX_PACKET_TYPE_ABORT) {
         PRINT(" errcode");
@@ -1147,11 +1145,11 @@ static void vol_print(const u_char *bp, int length)
 {
     uint32_t op, n;
 
-    if (length <= RX_HDR_LEN)
+    if (int s = rx_call_start(bp, length, " vol", vol_req, false, &op); s <= 0) {
+        if (s < 0)
+            goto trunc;
         return;
-    NEED(bp + RX_HDR_LEN, 4);
-    op = BE_U32(bp + RX_HDR_LEN);
-    PRINT(" vol call %s", tok2str(vol_req, "op#%d", (int)op));
+    }
     bp += RX_HDR_LEN + 4;
     switch (op) {
     case 100:
@@ -1306,10 +1304,8 @@ static void vol_reply_print(const u_char *bp, int length, int32_t opcode)
     u_int type;
     uint32_t n;
 
-    if (length <= RX_HDR_LEN)
+    if (!rx_reply_start(bp, length, " vol", vol_req, false, opcode, &type))
         return;
-    type = U8(bp + 20);
-    PRINT(" vol reply %s", tok2str(vol_req, "op#%d", opcode));
     bp += RX_HDR_LEN;
     if (type == RX_PACKET_TYPE_DATA) {
         switch (opcode) {
@@ -1388,11 +1384,11 @@ static void bos_print(const u_char *bp, int length)
 {
     uint32_t op;
 
-    if (length <= RX_HDR_LEN)
+    if (int s = rx_call_start(bp, length, " bos", bos_req, false, &op); s <= 0) {
+        if (s < 0)
+            goto trunc;
         return;
-    NEED(bp + RX_HDR_LEN, 4);
-    op = BE_U32(bp + RX_HDR_LEN);
-    PRINT(" bos call %s", tok2str(bos_req, "op#%d", (int)op));
+    }
     bp += RX_HDR_LEN + 4;
     switch (op) {
     case 80:
@@ -1439,10 +1435,8 @@ static void bos_reply_print(const u_char *bp, int length, int32_t opcode)
 {
     u_int type;
 
-    if (length <= RX_HDR_LEN)
+    if (!rx_reply_start(bp, length, " bos", bos_req, false, opcode, &type))
         return;
-    type = U8(bp + 20);
-    PRINT(" bos reply %s", tok2str(bos_req, "op#%d", opcode));
     bp += RX_HDR_LEN;
     if (type == RX_PACKET_TYPE_ABORT) {
         PRINT(" errcode");
