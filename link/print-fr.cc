@@ -205,22 +205,26 @@ u_int fr_print(const u_char *p, u_int length)
     if (ret != 0)
         goto trunc;
     NEED(p, addr_len + 2);
-    hdr_len = fr_hdrlen(p, addr_len);
-    NEED(p, hdr_len);
-    if (length < hdr_len)
+    if (length < addr_len + 2)
         goto trunc;
 
     if (U8(p + addr_len) != FR_UI && dlci != 0) {
-        // Cisco encapsulation: an ethertype right after the address
+        // Cisco encapsulation: the header is the address and an ethertype,
+        // with no control, pad or NLPID byte.
         u_int ethertype = BE_U16(p + addr_len);
         const u_char *q = p + addr_len + 2;
         u_int qlen = length - addr_len - 2;
         if (ndo->ndo_eflag)
             fr_hdr_print(length, addr_len, dlci, flags, ethertype);
         if (ethertype_print(ndo, (u_short)ethertype, q, qlen, CAPTURED_LEN(q, qlen)) != 0)
-            return hdr_len;
+            return addr_len + 2;
         PRINT("UI %02x! ", U8(p + addr_len));
     }
+
+    hdr_len = fr_hdrlen(p, addr_len);
+    NEED(p, hdr_len);
+    if (length < hdr_len)
+        goto trunc;
 
     if (U8(p + addr_len + 1) == FR_PAD && addr_len != 3)
         PRINT("Pad! ");

@@ -328,8 +328,12 @@ static int isis_print_is_reach_subtlv(const u_char *tptr, u_int subt, u_int subl
     return 1;
 }
 
-// The bytes an extended IS reachability (or alias, type 24) entry takes, or 0.
-static u_int isis_print_ext_is_reach(const u_char *tptr, const char *ident, int tlv_type)
+// The bytes an extended IS reachability (or alias, type 24) entry takes, or
+// 0; `avail` is what is left of the TLV, at least the entry's fixed part.
+// The sub-TLV list ends where the entry says or, when that claims more, at
+// the end of the TLV. A sub-TLV that does not fit in what is left of the
+// list is reported, its value unread, and ends the list.
+static u_int isis_print_ext_is_reach(const u_char *tptr, const char *ident, int tlv_type, u_int avail)
 {
     char ident_buffer[20];
     const u_char *p = tptr;
@@ -352,20 +356,32 @@ static u_int isis_print_ext_is_reach(const u_char *tptr, const char *ident, int 
         return (u_int)(p - tptr);
     PRINT(" (%u)", s);
     snprintf(ident_buffer, sizeof ident_buffer, "%s  ", ident);
-    u_int left = s;
-    while (left >= 2) {
+    u_int fixed = (u_int)(p - tptr);
+    u_int room = avail > fixed ? avail - fixed : 0;
+    u_int left = s <= room ? s : room;
+    bool overrun = s > room;
+    while (left > 0) {
+        if (left < 2) {
+            overrun = true;
+            break;
+        }
         if (!CAPTURED(p, 2))
             return 0;
         u_int subt = U8(p), subl = U8(p + 1);
-        // A sub-TLV longer than what is left ends the list.
-        if (2 + subl > left)
+        if (2 + subl > left) {
+            PRINT("%s%s subTLV #%u, length: %u", ident_buffer,
+                  tok2str(isis_ext_is_reach_subtlv_values, "unknown", (int)subt), subt, subl);
+            overrun = true;
             break;
+        }
         if (!isis_print_is_reach_subtlv(p + 2, subt, subl, ident_buffer))
             return 0;
         p += 2 + subl;
         left -= 2 + subl;
     }
-    return (u_int)((tlv_type != 24 ? 11 : 8) + s);
+    if (overrun)
+        PRINT(", (malformed subTLV) ");
+    return fixed + s;
 }
 
 static int isis_print_ip_reach_subtlv(const u_char *tptr, u_int subt, u_int subl, const char *ident)
@@ -392,14 +408,18 @@ static int isis_print_ip_reach_subtlv(const u_char *tptr, u_int subt, u_int subl
     return 1;
 }
 
-// The bytes an extended IPv4 or IPv6 reachability entry takes, or 0.
-static u_int isis_print_extd_ip_reach(const u_char *tptr, const char *ident, bool ipv6)
+// The bytes an extended IPv4 or IPv6 reachability entry takes, or 0; `avail`
+// is what is left of the TLV. An entry whose fixed part does not fit in the
+// TLV is not read and takes all of `avail`.
+static u_int isis_print_extd_ip_reach(const u_char *tptr, const char *ident, bool ipv6, u_int avail)
 {
     char ident_buffer[20];
     u_char prefix[16];
     const u_char *p = tptr;
     u_int ctrl, plen;
 
+    if (avail < (ipv6 ? 6u : 5u))
+        return avail;
     if (!CAPTURED(p, 4))
         return 0;
     uint32_t metric = BE_U32(p);
@@ -425,6 +445,8 @@ static u_int isis_print_extd_ip_reach(const u_char *tptr, const char *ident, boo
         }
     }
     u_int nbytes = (plen + 7) / 8;
+    if (nbytes > avail - (u_int)(p - tptr))
+        return avail;
     if (!CAPTURED(p, nbytes))
         return 0;
     memset(prefix, 0, sizeof prefix);
@@ -446,24 +468,42 @@ static u_int isis_print_extd_ip_reach(const u_char *tptr, const char *ident, boo
     }
     u_int used = (u_int)(p - tptr);
     if (sub) {
+        if (used == avail) {
+            // the sub-TLV length byte lies past the TLV
+            PRINT(", (malformed subTLV) ");
+            return avail;
+        }
         if (!CAPTURED(p, 1))
             return 0;
         u_int s = U8(p++);
         PRINT(" (%u)", s);
-        used += 1 + s;
+        used += 1;
+        u_int room = avail - used;
+        u_int left = s <= room ? s : room;
+        bool overrun = s > room;
+        used += s;
         snprintf(ident_buffer, sizeof ident_buffer, "%s  ", ident);
-        // Each sub-TLV must fit in what is left of the list.
-        while (s >= 2) {
+        while (left > 0) {
+            if (left < 2) {
+                overrun = true;
+                break;
+            }
             if (!CAPTURED(p, 2))
                 return 0;
             u_int subt = U8(p), subl = U8(p + 1);
-            if (2 + subl > s)
+            if (2 + subl > left) {
+                PRINT("%s%s subTLV #%u, length: %u", ident_buffer,
+                      tok2str(isis_ext_ip_reach_subtlv_values, "unknown", (int)subt), subt, subl);
+                overrun = true;
                 break;
+            }
             if (!isis_print_ip_reach_subtlv(p + 2, subt, subl, ident_buffer))
                 return 0;
             p += 2 + subl;
-            s -= 2 + subl;
+            left -= 2 + subl;
         }
+        if (overrun)
+            PRINT(", (malformed subTLV) ");
     }
     return used;
 }
@@ -855,7 +895,7 @@ static int isis_print_tlv(u_int type, const u_char *tptr, u_int len, const isis_
     case 22:
     case 24:
         while (r >= (type == 22 ? 11u : 8u)) {
-            n = isis_print_ext_is_reach(tptr, ident, (int)type);
+            n = isis_print_ext_is_reach(tptr, ident, (int)type, r);
             if (n == 0)
                 goto trunc;
             if (n >= r)
@@ -871,7 +911,7 @@ static int isis_print_tlv(u_int type, const u_char *tptr, u_int len, const isis_
         r -= 2;
         // An entry without sub-TLVs takes 11 bytes after the topology.
         while (r >= 11) {
-            n = isis_print_ext_is_reach(tptr, ident, (int)type);
+            n = isis_print_ext_is_reach(tptr, ident, (int)type, r);
             if (n == 0)
                 goto trunc;
             if (n >= r)
@@ -897,7 +937,7 @@ static int isis_print_tlv(u_int type, const u_char *tptr, u_int len, const isis_
         }
         bool v6 = type == 236 || type == 237;
         while (r > 0) {
-            n = isis_print_extd_ip_reach(tptr, ident, v6);
+            n = isis_print_extd_ip_reach(tptr, ident, v6, r);
             if (n == 0)
                 goto trunc;
             if (n >= r)

@@ -687,11 +687,11 @@ static int ospf_decode_v2(const u_char *bp, const u_char *dataend)
         PRINT(", %d LSA%s", (int)count, count == 1 ? "" : "s");
         p += 4;
         for (uint32_t i = 1; i <= count && i != 0; i++) {
+            PRINT("\n\t  LSA #%u", i);
             // An LSA must start inside the packet: the bytes after it are an
             // authentication trailer or link-local signalling.
             if (p >= dataend || (size_t)(dataend - p) < 20)
                 goto trunc;
-            PRINT("\n\t  LSA #%u", i);
             p = ospf_print_lsa(p);
             if (p == nullptr)
                 goto trunc;

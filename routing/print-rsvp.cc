@@ -497,10 +497,10 @@ static void rsvp_intserv_body_print(const char *ident, const u_char *b, u_int bl
         PRINT("%s  Service Type: %s (%u), break bit %s set, Service length: %u", ident,
               tok2str(rsvp_intserv_service_type_values, "unknown", U8(p)), U8(p),
               (U8(p + 1) & 0x80) ? "" : "not", svc_len);
+        // The header is consumed even when the service is empty, so the
+        // walk always advances.
         p += 4;
         left -= 4;
-        if (svc_len == 0)
-            return;
         while (svc_len >= 4) {
             int r = rsvp_intserv_print(p, left);
             if (r == 0)

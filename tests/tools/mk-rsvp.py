@@ -136,7 +136,7 @@ fx.packet("Aggregate whose inner message claims more than remains", A, B, 46,
 fx.packet("Unknown message type 99", A, B, 46, msg(99, [(b"\x01\x02\x03\x04", "body")], "type 99"), ttl=64)
 tspec0 = (u8(0) + u8(0) + u16(4) + u8(1) + u8(0) + u16(0) + u8(5) + u8(0) + u16(2) +
           u8(4) + u8(0) + u16(1) + u32(3))
-fx.packet("A Sender TSpec whose first service has length 0 (the walk ends there), and an ERO\n"
+fx.packet("A Sender TSpec whose first service has length 0 (the walk goes on), and an ERO\n"
           "whose second subobject claims more than the object holds", A, B, 46,
           msg(1, [obj(12, 2, tspec0, "TSpec: service length 0, then a service with a hop count"),
                   obj(20, 1, u8(0x01) + u8(8) + ip4("10.0.1.2") + u8(32) + u8(0) + u8(0x01) + u8(16) + b"\x0a\x00", "ERO, second subobject of length 16 in 4 bytes")],
