@@ -14,6 +14,7 @@ int32_t thiszone;
 u_int packets_captured;
 volatile sig_atomic_t infodelay;
 volatile sig_atomic_t infoprint;
+volatile sig_atomic_t stop_requested;
 void (*info_hook)(int verbose);
 
 // ---- output hooks and diagnostics -----------------------------------------

@@ -28,6 +28,8 @@ void pretty_print_packet(struct print_info *pi, const struct pcap_pkthdr *h, con
 extern u_int packets_captured;
 extern volatile sig_atomic_t infodelay;
 extern volatile sig_atomic_t infoprint;
+// Set by the stop signals (SIGINT, SIGTERM, SIGPIPE, SIGHUP).
+extern volatile sig_atomic_t stop_requested;
 // Prints the short counter line (info(0)); set by the driver for live
 // captures, called between packets when a request arrived during one.
 extern void (*info_hook)(int verbose);

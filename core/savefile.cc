@@ -159,23 +159,36 @@ static void forget_finished_commands(void)
 }
 
 // A ring of files wraps onto names already used: before such a file is
-// truncated, the command still working on it is waited for.
-static void wait_for_commands_on(const char *name)
+// truncated, the command still working on it is waited for. A stop signal
+// ends the wait (the command is left running, as at any other stop) and
+// false is returned: the file must not be reopened. The wait polls, so a
+// signal that lands just before a blocking wait cannot be missed.
+static bool wait_for_commands_on(const char *name)
 {
     for (size_t i = 0; i < commands.size();) {
         if (commands[i].name != name) {
             i++;
             continue;
         }
-        while (waitpid(commands[i].pid, nullptr, 0) < 0 && errno == EINTR)
-            ;
+        for (;;) {
+            if (stop_requested)
+                return false;
+            pid_t r = waitpid(commands[i].pid, nullptr, WNOHANG);
+            if (r == commands[i].pid || (r < 0 && errno != EINTR))
+                break;  // ended, or already reaped by the SIGCHLD handler
+            struct timespec ts = {0, 20 * 1000 * 1000};
+            nanosleep(&ts, nullptr);
+        }
         commands.erase(commands.begin() + (long)i);
     }
+    return true;
 }
 
 void compress_savefile(const char *filename)
 {
     forget_finished_commands();
+    // A relative name that begins with "-" would reach the command as an option.
+    std::string arg = filename[0] == '-' ? std::string("./") + filename : std::string(filename);
     pid_t child = fork();
     if (child == -1) {
         warning("compress_savefile: fork failed: %s", strerror(errno));
@@ -194,8 +207,8 @@ void compress_savefile(const char *filename)
         for (long fd = 3; fd < (max > 0 ? max : 1024); fd++)
             close((int)fd);
     }
-    execlp(zcommand, zcommand, filename, (char *)nullptr);
-    fprintf(stderr, "compress_savefile:execlp(%s, %s): %s\n", zcommand, filename, strerror(errno));
+    execlp(zcommand, zcommand, arg.c_str(), (char *)nullptr);
+    fprintf(stderr, "compress_savefile:execlp(%s, %s): %s\n", zcommand, arg.c_str(), strerror(errno));
     _exit(1);
 }
 
@@ -215,7 +228,8 @@ static void open_next(struct dump_info *di, int cnt, int max_chars)
     if (di->CurrentFileName == nullptr)
         error("dump_packet_and_trunc: malloc");
     MakeFilename(di->CurrentFileName, di->WFileName, cnt, max_chars);
-    wait_for_commands_on(di->CurrentFileName);
+    if (!wait_for_commands_on(di->CurrentFileName))
+        return;  // stopping: di->p stays null and nothing more is written
     di->p = open_dump(di->pd, di->CurrentFileName);
 }
 
@@ -224,6 +238,9 @@ void dump_packet_and_trunc(u_char *user, const struct pcap_pkthdr *h, const u_ch
     struct dump_info *di = (struct dump_info *)user;
     dissect_options *ndo = gndo;
 
+    // A stop during the wait for a -z command left no file open.
+    if (di->p == nullptr)
+        return;
     ++packets_captured;
     infodelay = infodelay + 1;
 
@@ -241,6 +258,11 @@ void dump_packet_and_trunc(u_char *user, const struct pcap_pkthdr *h, const u_ch
             }
             // With -C the number in the name starts again at 0; the count goes on.
             open_next(di, 0, ndo->ndo_Cflag != 0 ? ndo->ndo_WflagChars : 0);
+            if (di->p == nullptr) {
+                --packets_captured;
+                infodelay = infodelay - 1;
+                return;
+            }
         }
     }
 
@@ -252,6 +274,11 @@ void dump_packet_and_trunc(u_char *user, const struct pcap_pkthdr *h, const u_ch
         if (ndo->ndo_Wflag > 0 && ndo->ndo_Cflag_count >= ndo->ndo_Wflag)
             ndo->ndo_Cflag_count = 0;
         open_next(di, ndo->ndo_Cflag_count, ndo->ndo_WflagChars);
+        if (di->p == nullptr) {
+            --packets_captured;
+            infodelay = infodelay - 1;
+            return;
+        }
     }
 
     write_packet(di, h, sp);

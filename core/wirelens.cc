@@ -30,7 +30,6 @@
 
 static pcap_t *volatile pd;  // the open capture; null between files
 // Set by the signal handlers, acted on by the main flow between packets.
-static volatile sig_atomic_t stop_requested;  // SIGINT, SIGTERM, SIGPIPE, SIGHUP
 static volatile sig_atomic_t stats_due;       // the one-second alarm of -w -v
 static int supports_monitor_mode;
 static int Pflag = -1;

@@ -319,6 +319,63 @@ else
     bad "Z3: exit $rc, stderr: $(tr '\n' '|' <z3.err)"
 fi
 
+# A file whose relative name begins with "-" reaches the command as "./-k",
+# never as an option.
+mkdir z4
+cp z1/rec.sh z4/rec.sh
+(cd z4 && timeout 60 "$wl" -r ../big.pcap -w -k -C 1 -z "$work/z4/rec.sh" >../z4.out 2>../z4.err </dev/null)
+rc=$?
+for _ in $(seq 1 50); do
+    [ -f z4/z.log ] && [ "$(wc -l <z4/z.log)" -ge 3 ] && break
+    sleep 0.1
+done
+want=$(printf '%s\n' ./-k ./-k1 ./-k2)
+if [ "$rc" = 0 ] && [ "$(sort z4/z.log 2>/dev/null)" = "$want" ] &&
+    same_packets Z4 big.recs "1-17 18-34 35-51 52-60" z4/-k z4/-k1 z4/-k2 z4/-k3; then
+    pass "-z: a name beginning with - is passed as ./NAME"
+else
+    bad "Z4: exit $rc, log [$(tr '\n' '|' <z4/z.log 2>/dev/null)]"
+fi
+
+# A stop signal while the ring waits for a command still working on the file
+# it wraps onto ends the wait and the run at once: status 0, the command's
+# file untouched, the command left running.
+mkdir z5 z5/o
+cat >z5/slow.sh <<'EOF2'
+#!/bin/sh
+echo $$ >>"${0%/*}/pids"
+exec sleep 30
+EOF2
+chmod +x z5/slow.sh
+# Not under timeout, which would pass the signal to the commands as well.
+"$wl" -r big.pcap -w z5/o/out -C 1 -W 2 -z "$work/z5/slow.sh" >z5.out 2>z5.err </dev/null &
+wpid=$!
+pids+=("$wpid")
+for _ in $(seq 1 100); do
+    [ -f z5/pids ] && [ "$(wc -l <z5/pids)" -ge 2 ] && break
+    sleep 0.05
+done
+sleep 0.3
+waiting=0
+kill -0 "$wpid" 2>/dev/null && waiting=1
+kill -INT "$wpid" 2>/dev/null
+stopped=0
+for _ in $(seq 1 100); do
+    kill -0 "$wpid" 2>/dev/null || { stopped=1; break; }
+    sleep 0.05
+done
+wait "$wpid"
+rc=$?
+alive=0
+for p in $(cat z5/pids 2>/dev/null); do kill -0 "$p" 2>/dev/null && alive=$((alive + 1)); kill "$p" 2>/dev/null; done
+if [ "$waiting" = 1 ] && [ "$stopped" = 1 ] && [ "$rc" = 0 ] && [ "$alive" = 2 ] &&
+    files_are Z5 z5/o out0 out1 &&
+    same_packets Z5 big.recs "1-17 18-34" z5/o/out0 z5/o/out1; then
+    pass "-z with a wrapping ring: a stop signal ends the wait and the run"
+else
+    bad "Z5: waiting $waiting, stopped $stopped, exit $rc, commands alive $alive: $(tr '\n' '|' <z5.err)"
+fi
+
 # ---- names that do not fit ---------------------------------------------------
 
 toolong="wirelens: too many output files or filename is too long (> 1024)"
