@@ -148,6 +148,7 @@ const u_char *ns_nprint(const u_char *cp, const u_char *bp)
     intptr_t max_offset = (intptr_t)((uintptr_t)snapend - (uintptr_t)bp);
     intptr_t chars_processed = 1;
     const u_char *rp = nullptr;  // set by the first pointer
+    bool printed = false;        // a label has been printed
     int l = labellen(cp);
     if (l < 0)
         return nullptr;
@@ -194,12 +195,17 @@ const u_char *ns_nprint(const u_char *cp, const u_char *bp)
         cp += l;  // captured: the label or bit string was printed whole
         chars_processed += l;
         PRINT(".");
+        printed = true;
         if ((l = labellen(cp)) < 0)
             return nullptr;
         i = U8(cp);
         cp++;
         chars_processed++;
     }
+    // Pointers that led straight to the zero byte: the name is the root
+    // and prints as the root itself does.
+    if (!printed)
+        PRINT(".");
     // Without a pointer the name ends after its zero byte.
     return rp != nullptr ? rp : cp;
 }

@@ -4,6 +4,7 @@
 
 #include <stdarg.h>
 #include <string.h>
+#include <time.h>
 #include <stdlib.h>
 
 dissect_options Gndo;
@@ -577,16 +578,42 @@ void ts_print_carried(const struct timeval *tvp)
     b_usec = u;
 }
 
+// The local broken-down time of a time stamp, from the C library's zone
+// rules for that very instant (so summer time and zone changes of the past
+// are right); null when it can't be converted.
+static struct tm *local_tm(time_t t, struct tm *tmbuf)
+{
+    static bool tz_set;
+    if (!tz_set) {
+        tzset();
+        tz_set = true;
+    }
+    return localtime_r(&t, tmbuf);
+}
+
 void ts_print(const struct timeval *tvp)
 {
     switch (gndo->ndo_tflag) {
     case 0: {  // local time of day
-        int64_t t = (int64_t)tvp->tv_sec + thiszone;
+        int64_t t = (int64_t)tvp->tv_sec;
         if (t != tod_cached_sec || tod_cached_len == 0 || tod_cached_form != gndo->ndo_tflag) {
-            int64_t s = t % 86400;
-            if (s < 0)
-                s += 86400;
-            int h = (int)(s / 3600), m = (int)(s % 3600 / 60), sec = (int)(s % 60);
+            struct tm tmbuf;
+            struct tm *tm = local_tm((time_t)t, &tmbuf);
+            int h, m, sec;
+            if (tm != nullptr) {
+                h = tm->tm_hour;
+                m = tm->tm_min;
+                sec = tm->tm_sec;
+            } else {
+                // Out of the library's range: the offset taken at start-up,
+                // added to the second of the day so that nothing overflows.
+                int64_t s = (t % 86400 + thiszone % 86400) % 86400;
+                if (s < 0)
+                    s += 86400;
+                h = (int)(s / 3600);
+                m = (int)(s % 3600 / 60);
+                sec = (int)(s % 60);
+            }
             tod_cached_len = (size_t)snprintf(tod_cached, sizeof(tod_cached), "%02d:%02d:%02d.", h, m, sec);
             tod_cached_sec = t;
             tod_cached_form = gndo->ndo_tflag;
@@ -616,24 +643,18 @@ void ts_print(const struct timeval *tvp)
         b_usec = (uint32_t)tvp->tv_usec;
         break;
     case 4: {  // -tttt: local date and time
-        int64_t t = (int64_t)tvp->tv_sec + thiszone;
-        int64_t s = t % 86400;
+        int64_t t = (int64_t)tvp->tv_sec;
         if (t != tod_cached_sec || tod_cached_len == 0 || tod_cached_form != gndo->ndo_tflag) {
-            time_t midnight = (time_t)(t - s);
             struct tm tmbuf;
-            struct tm *tm = gmtime_r(&midnight, &tmbuf);
+            struct tm *tm = local_tm((time_t)t, &tmbuf);
             if (tm == nullptr) {
                 tod_cached_len = 0;
                 PRINT("Date fail  ");
                 break;
             }
-            int n = snprintf(tod_cached, sizeof(tod_cached), "%04d-%02d-%02d ", tm->tm_year + 1900,
-                             tm->tm_mon + 1, tm->tm_mday);
-            char *tf = ts_format((int)s, 0);
-            // ts_format's text without its microseconds, which change per packet
-            size_t tl = strlen(tf) - 6;
-            memcpy(tod_cached + n, tf, tl);
-            tod_cached_len = (size_t)n + tl;
+            tod_cached_len = (size_t)snprintf(tod_cached, sizeof(tod_cached), "%04lld-%02d-%02d %02d:%02d:%02d.",
+                                              (long long)tm->tm_year + 1900, tm->tm_mon + 1, tm->tm_mday,
+                                              tm->tm_hour, tm->tm_min, tm->tm_sec);
             tod_cached_sec = t;
             tod_cached_form = gndo->ndo_tflag;
         }

@@ -32,7 +32,11 @@ int rt6_print(const u_char *bp, const u_char *)
             return (int)((len + 1) << 3);
         }
         default:
-            goto trunc;
+            // Every routing type shares the length field, so a type we don't
+            // decode (segment routing, RPL) is stepped over whole.
+            NEED(bp, (len + 1) << 3);
+            PRINT(") ");
+            return (int)((len + 1) << 3);
         }
     }
 trunc:

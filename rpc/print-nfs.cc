@@ -1031,18 +1031,49 @@ static const u_char *parsepathconf(const u_char *dp)
     return dp + 24;
 }
 
-// The results of a successful reply: they follow the verifier and the
-// accept status, which the caller has read.
-static void interp_reply(const u_char *dp, uint32_t proc, uint32_t vers)
+// The accept status of an accepted reply, which follows the verifier; null
+// when it is not captured or the verifier can't be in the message.
+static const u_char *reply_accept_stat(const u_char *rp, u_int length)
+{
+    if (!CAPTURED(rp + 16, 4))
+        return nullptr;
+    uint32_t vlen = BE_U32(rp + 16);
+    if (vlen >= length)
+        return nullptr;
+    const u_char *ap = rp + 20 + round4(vlen);
+    return CAPTURED(ap, 4) ? ap : nullptr;
+}
+
+// The results of an accepted reply, after its accept status; null when the
+// status is missing or is a failure, which is printed and stands for the
+// truncation marker.
+static const u_char *parserep(const u_char *rp, u_int length)
+{
+    const u_char *ap = reply_accept_stat(rp, length);
+    if (ap == nullptr)
+        return nullptr;
+    uint32_t astat = BE_U32(ap);
+    if (astat == 0)
+        return ap + 4;
+    PRINT(" %s", tok2str(accept_stat2str, "ar_stat %d", (int)astat));
+    nfserr = 1;
+    return nullptr;
+}
+
+// Decodes the results of a reply to a recorded call.
+static void interp_reply(const u_char *rp, u_int length, uint32_t proc, uint32_t vers)
 {
     int v3 = vers == 3;
     int level = gndo->ndo_vflag;
     int er;
+    const u_char *dp;
 
     proc = nfs_v3proc(proc, v3);
     print_proc_name(proc);
     if (proc == 0 || proc == NFSPROC_NOOP || proc > 21)
         return;
+    if ((dp = parserep(rp, length)) == nullptr)
+        goto trunc;
 
     switch (proc) {
     case 1: // getattr
@@ -1199,8 +1230,19 @@ static void interp_reply(const u_char *dp, uint32_t proc, uint32_t vers)
     default:
         return;
     }
+trunc:
     if (!nfserr)
         PRINT(" [|nfs]");
+}
+
+// For a reply whose results are not decoded: the results can't be read, but
+// a failed call is still not shown as a success. Nothing is printed when the
+// accept status is not captured.
+static void print_failed_accept_stat(const u_char *rp, u_int length)
+{
+    const u_char *ap = reply_accept_stat(rp, length);
+    if (ap != nullptr && BE_U32(ap) != 0)
+        PRINT(" %s", tok2str(accept_stat2str, "ar_stat %d", (int)BE_U32(ap)));
 }
 
 static const char *const auth_stat_text[] = {
@@ -1223,34 +1265,19 @@ void nfsreply_print_noaddr(const u_char *bp, u_int length, const u_char *bp2)
     if (!CAPTURED(rp + RP_STAT, 4))
         goto trunc;
     switch (BE_U32(rp + RP_STAT)) {
-    case 0: {
-        // The accept status follows the verifier; a failure is never shown as ok.
-        if (!CAPTURED(rp + 16, 4))
-            goto trunc;
-        uint32_t vlen = BE_U32(rp + 16);
-        if (vlen >= length)
-            goto trunc;
-        const u_char *ap = rp + 20 + round4(vlen);
-        if (!CAPTURED(ap, 4))
-            goto trunc;
-        uint32_t astat = BE_U32(ap);
-        bool found = xid_map_find(rp, bp2, &prog, &proc, &vers) == 0;
-        if (astat != 0) {
-            PRINT("reply %s %u", tok2str(accept_stat2str, "ar_stat %d", (int)astat), length);
-            if (found && nfs_version(prog, vers))
-                print_proc_name(nfs_v3proc(proc, vers == 3));
+    case 0:
+        PRINT("reply ok %u", length);
+        if (xid_map_find(rp, bp2, &prog, &proc, &vers) != 0) {
+            print_failed_accept_stat(rp, length);
             return;
         }
-        PRINT("reply ok %u", length);
-        if (!found)
-            return;
         if (nfs_version(prog, vers) == 0) {
             PRINT(" prog %u vers %u proc %u", prog, vers, proc);
+            print_failed_accept_stat(rp, length);
             return;
         }
-        interp_reply(ap + 4, proc, vers);
+        interp_reply(rp, length, proc, vers);
         return;
-    }
     case 1:
         PRINT("reply ERR %u: ", length);
         if (!CAPTURED(rp + 12, 4))

@@ -424,6 +424,20 @@ TEST(DomainNprint, ReturnsPositionAfterNameOrPointer)
     EXPECT_EQ(off, 10u);
 }
 
+TEST(DomainNprint, PointerToTheRootPrintsTheRoot)
+{
+    // The root at 0, a pointer to it at 1, a pointer to that pointer at 3.
+    bytes b = {0, 0xc0, 0x00, 0xc0, 0x01, 0xee};
+    const u_char *r;
+    size_t off;
+    EXPECT_EQ(nprint(b, b.size(), 0, &r, &off), ".");
+    EXPECT_EQ(off, 1u);
+    EXPECT_EQ(nprint(b, b.size(), 1, &r, &off), ".");
+    EXPECT_EQ(off, 3u);
+    EXPECT_EQ(nprint(b, b.size(), 3, &r, &off), ".");
+    EXPECT_EQ(off, 5u);
+}
+
 TEST(DomainNprint, CutNameIsNeverComplete)
 {
     bytes b;
