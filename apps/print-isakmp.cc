@@ -772,7 +772,8 @@ static const u_char *ikev2_gen_print(dissect_options *ndo, u_char tpay, const u_
     return ike_len_data(ndo, NPSTR(tpay), ext, item_len);
 }
 
-// Every IKEv2 payload with a fixed part needs a length field that covers it.
+// Every IKEv2 payload with a fixed part needs a length field that covers it;
+// the check follows the payload's name (the generic header is captured).
 #define V2_FIXED(name, n)                                                                          \
     do {                                                                                           \
         if (item_len < (n) || !CAPTURED(ext, (n)))                                                 \
@@ -794,8 +795,8 @@ static const u_char *ikev2_p_print(dissect_options *ndo, u_char tpay, int pcount
                                    uint32_t phase, uint32_t doi, uint32_t proto, int depth)
 {
     const char *name = NPSTR(ISAKMP_NPTYPE_P);
-    V2_FIXED(name, 8);
     ikev2_pay_print(ndo, name, U8(ext + 1));
+    V2_FIXED(name, 8);
     u_int spi_size = U8(ext + 6);
     PRINT(" #%u protoid=%s transform=%d len=%u", U8(ext + 4), PROTOIDSTR(U8(ext + 5)),
           U8(ext + 7), item_len);
@@ -828,8 +829,8 @@ static const u_char *ikev2_t_print(dissect_options *ndo, u_char tpay, int pcount
     const struct attrmap *map = nullptr;
     size_t nmap = 0;
 
-    V2_FIXED(name, 8);
     ikev2_pay_print(ndo, name, U8(ext + 1));
+    V2_FIXED(name, 8);
     u_int t_type = U8(ext + 4), t_id = BE_U16(ext + 6);
     switch (t_type) {
     case 1:
@@ -864,8 +865,8 @@ static const u_char *ikev2_ke_print(dissect_options *ndo, u_char tpay, const u_c
                                     uint32_t proto, int depth)
 {
     const char *name = NPSTR(tpay);
-    V2_FIXED(name, 8);
     ikev2_pay_print(ndo, name, U8(ext + 1));
+    V2_FIXED(name, 8);
     PRINT(" len=%u group=%s", item_len - 8, STR_OR_ID((u_int)BE_U16(ext + 4), dh_p_map));
     if (ndo->ndo_vflag > 2 && item_len > 8) {
         PRINT(" ");
@@ -880,8 +881,8 @@ static const u_char *ikev2_ID_print(dissect_options *ndo, u_char tpay, const u_c
                                     uint32_t proto, int depth)
 {
     const char *name = NPSTR(tpay);
-    V2_FIXED(name, 8);
     ikev2_pay_print(ndo, name, U8(ext + 1));
+    V2_FIXED(name, 8);
     PRINT(" len=%d", (int)item_len - 4);
     if (ndo->ndo_vflag > 2 && item_len > 4) {
         PRINT(" ");
@@ -927,8 +928,8 @@ static const u_char *ikev2_auth_print(dissect_options *ndo, u_char tpay, const u
 {
     static const char *const v2_auth[] = {"invalid", "rsasig", "shared-secret", "dsssig"};
     const char *name = NPSTR(tpay);
-    V2_FIXED(name, 8);
     ikev2_pay_print(ndo, name, U8(ext + 1));
+    V2_FIXED(name, 8);
     PRINT(" len=%d method=%s", (int)item_len - 4, STR_OR_ID((u_int)U8(ext + 4), v2_auth));
     if (item_len > 4) {
         if (ndo->ndo_vflag > 1) {
@@ -1006,8 +1007,8 @@ static const u_char *ikev2_n_print(dissect_options *ndo, u_char tpay, const u_ch
                                    uint32_t proto, int depth)
 {
     const char *name = NPSTR(11);
-    V2_FIXED(name, 8);
     ikev2_pay_print(ndo, name, U8(ext + 1));
+    V2_FIXED(name, 8);
     PRINT(" prot_id=%s", PROTOIDSTR(U8(ext + 4)));
     u_int spi_size = U8(ext + 5), type = BE_U16(ext + 6);
 

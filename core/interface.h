@@ -126,7 +126,10 @@ int esp_print(dissect_options *ndo, const u_char *bp, const int length, const u_
 // ndo_snapend already marks the end of the plaintext. *padlen covers the
 // padding, the two trailer bytes and the authenticator.
 const u_char *esp_rebase(const u_char *p);
-// Parses the -E secrets into the association list, once (also for ISAKMP).
+// Parses the -E secrets into the association list, once: at start-up (a
+// no-op without -E; an unreadable secrets file ends the run with status 3),
+// and otherwise at the first ESP or ISAKMP packet.
+void esp_load_secrets(dissect_options *ndo);
 void esp_print_decodesecret(dissect_options *ndo);
 // Decrypts an IKEv2 encrypted payload [buf, end) (IV first, authenticator
 // last) with the "ikev2" association of the initiator flag and both SPIs,

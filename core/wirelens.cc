@@ -693,6 +693,8 @@ int main(int argc, char **argv)
     if (oldhandler != SIG_DFL && oldhandler != SIG_ERR)
         setsignal(SIGHUP, oldhandler);
 
+    // The -E secrets: read before -Z gives up root and before any packet.
+    esp_load_secrets(gndo);
     if ((getuid() == 0 || geteuid() == 0) && username != nullptr)
         droproot(username, nullptr);
     free(username);

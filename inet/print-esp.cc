@@ -7,7 +7,6 @@
 // into a private buffer and decrypted there, and the walk goes on in the
 // copy (see esp_rebase). Dumps therefore show the ciphertext as captured.
 #include <arpa/inet.h>
-#include <ctype.h>
 #include <errno.h>
 #include <netinet/in.h>
 #include <openssl/crypto.h>
@@ -44,21 +43,38 @@ struct sa_list {
     int secretlen;
 };
 
-// Where an entry came from, for diagnostics that must not quote it.
+// Where an entry came from, for diagnostics: they name the place and the
+// field, never the text, which may hold a key (or, for a wrong "file"
+// name, someone else's secrets).
 struct esp_where {
-    const char *file;  // "cmdline" for the -E text
-    u_int line;        // line of the file, or entry number of the -E text
+    const char *file;   // "cmdline" for the -E text
+    u_int line;         // line of the file, or entry number of the -E text
+    const char *field;  // the field being decoded, or null
 };
 
 static const char *esp_where_text(const esp_where *w)
 {
-    static char buf[600];
+    static char buf[640];
+    int n;
     if (strcmp(w->file, "cmdline") == 0)
-        snprintf(buf, sizeof(buf), "entry %u of the -E list", w->line);
+        n = snprintf(buf, sizeof(buf), "entry %u of the -E list", w->line);
     else
-        snprintf(buf, sizeof(buf), "line %u of %.512s", w->line, w->file);
+        n = snprintf(buf, sizeof(buf), "line %u of %.512s", w->line, w->file);
+    if (w->field != nullptr && n > 0 && (size_t)n < sizeof(buf))
+        snprintf(buf + n, sizeof(buf) - (size_t)n, ", %s field", w->field);
     return buf;
 }
+
+static esp_where esp_field(const esp_where *w, const char *field)
+{
+    esp_where f = *w;
+    f.field = field;
+    return f;
+}
+
+// Set while the secrets are parsed in the middle of a packet's line, which
+// a fatal error then ends first.
+static bool esp_line_open;
 
 // ---- OpenSSL ------------------------------------------------------------------
 
@@ -113,16 +129,25 @@ static bool esp_is_aead(const EVP_CIPHER *c)
 }
 
 // Sets up `ctx` to decrypt with the association's cipher, key and `iv`
-// (null: key only, to check the cipher at parse time). False on failure.
-static bool esp_cipher_init(EVP_CIPHER_CTX *ctx, const sa_list *sa, const u_char *iv)
+// (null: key only, to check the cipher at parse time). False on failure;
+// `keyfits` (when given) tells whether the key's length was acceptable.
+static bool esp_cipher_init(EVP_CIPHER_CTX *ctx, const sa_list *sa, const u_char *iv,
+                            bool *keyfits = nullptr)
 {
+    if (keyfits != nullptr)
+        *keyfits = true;
     if (EVP_DecryptInit_ex(ctx, sa->evp, nullptr, nullptr, nullptr) != 1)
         return false;
-    // Variable-length keys (Blowfish, CAST5, RC2) take the key as given.
-    if ((EVP_CIPHER_get_flags(sa->evp) & EVP_CIPH_VARIABLE_LENGTH) &&
-        sa->secretlen != EVP_CIPHER_CTX_get_key_length(ctx) &&
-        EVP_CIPHER_CTX_set_key_length(ctx, sa->secretlen) != 1)
-        return false;
+    if (sa->secretlen != EVP_CIPHER_CTX_get_key_length(ctx)) {
+        // Variable-length keys (Blowfish, CAST5, RC2) take the key as given;
+        // any other cipher needs a key of exactly its length.
+        if (!(EVP_CIPHER_get_flags(sa->evp) & EVP_CIPH_VARIABLE_LENGTH) ||
+            EVP_CIPHER_CTX_set_key_length(ctx, sa->secretlen) != 1) {
+            if (keyfits != nullptr)
+                *keyfits = false;
+            return false;
+        }
+    }
     EVP_CIPHER_CTX_set_padding(ctx, 0);
     return EVP_DecryptInit_ex(ctx, nullptr, nullptr, sa->secret, iv) == 1;
 }
@@ -147,7 +172,8 @@ static int hexdigit(dissect_options *ndo, char hex, const esp_where *w)
         return hex - 'A' + 10;
     if (hex >= 'a' && hex <= 'f')
         return hex - 'a' + 10;
-    PRINT("\n");  // ends the packet's line before the run ends
+    if (esp_line_open)
+        PRINT("\n");  // ends the packet's line before the run ends
     (*ndo->ndo_error)(ndo, "invalid hex digit in espsecret (%s)\n", esp_where_text(w));
 }
 
@@ -163,7 +189,7 @@ static int espprint_decode_hex(dissect_options *ndo, u_char *binbuf, unsigned bi
 {
     size_t len = strlen(hex) / 2;
     if (len > binbuf_len) {
-        (*ndo->ndo_warning)(ndo, "secret is too big: %d\n", (int)len);
+        (*ndo->ndo_warning)(ndo, "secret is too big: %d (%s)\n", (int)len, esp_where_text(w));
         return -1;
     }
     for (size_t i = 0; i < len; i++)
@@ -222,14 +248,11 @@ static bool espprint_decode_encalgo(dissect_options *ndo, const char *decode, sa
         }
     }
     if (evp == nullptr) {
-        char shown[64];
-        size_t k = 0;
-        for (size_t i = 0; name[i] != '\0' && k + 1 < sizeof(shown); i++)
-            shown[k++] = isprint((u_char)name[i]) ? name[i] : '?';
-        shown[k] = '\0';
-        (*ndo->ndo_warning)(ndo, "failed to find cipher algo %s\n", shown);
+        OPENSSL_cleanse(name, sizeof(name));
+        (*ndo->ndo_warning)(ndo, "failed to find cipher algo (%s)\n", esp_where_text(w));
         return false;
     }
+    OPENSSL_cleanse(name, sizeof(name));
     // The IV of these is partly a salt from the key and their tag is 16
     // bytes: decrypting them as CBC-style ciphers gives garbage.
     if (esp_is_aead(evp)) {
@@ -257,10 +280,18 @@ static bool espprint_decode_encalgo(dissect_options *ndo, const char *decode, sa
         sa->secretlen = (int)len;
     }
 
-    // A cipher that cannot be set up with this key is reported now, once.
+    // A key the cipher cannot take would be cut or padded with zeros, and
+    // decrypt into garbage; a cipher that cannot be set up at all is
+    // reported now, once, rather than at every packet.
     EVP_CIPHER_CTX *ctx = esp_ctx();
-    if (ctx == nullptr || !esp_cipher_init(ctx, sa, nullptr)) {
-        (*ndo->ndo_warning)(ndo, "failed to find cipher algo %s\n", EVP_CIPHER_get0_name(evp));
+    bool keyfits = true;
+    if (ctx == nullptr || !esp_cipher_init(ctx, sa, nullptr, &keyfits)) {
+        if (!keyfits)
+            (*ndo->ndo_warning)(ndo, "key of %d bytes does not fit cipher %s (%s)\n", sa->secretlen,
+                                EVP_CIPHER_get0_name(evp), esp_where_text(w));
+        else
+            (*ndo->ndo_warning)(ndo, "failed to find cipher algo %s (%s)\n", EVP_CIPHER_get0_name(evp),
+                                esp_where_text(w));
         sa_drop_cipher(sa);
         return false;
     }
@@ -284,7 +315,8 @@ static void esp_print_addsa(dissect_options *ndo, const sa_list *sa, int sa_def)
 {
     sa_list *nsa = (sa_list *)malloc(sizeof(*nsa));
     if (nsa == nullptr) {
-        PRINT("\n");
+        if (esp_line_open)
+            PRINT("\n");
         (*ndo->ndo_error)(ndo, "ran out of memory to allocate sa structure");
     }
     memcpy(nsa, sa, sizeof(*nsa));
@@ -334,12 +366,18 @@ static void esp_print_decode_ikeline(dissect_options *ndo, char *line, const esp
         return;
     }
 
-    size_t il = strlen(icookie), rl = strlen(rcookie);
-    if ((init[0] != 'I' && init[0] != 'R') || il != 18 || rl != 18 || strncmp(icookie, "0x", 2) != 0 ||
-        strncmp(rcookie, "0x", 2) != 0) {
+    // Only the first field that is wrong is named: with the fields out of
+    // order a key may stand where an SPI belongs, and is never shown.
+    const char *bad = nullptr;
+    if (init[0] != 'I' && init[0] != 'R')
+        bad = "flag";
+    else if (strlen(icookie) != 18 || strncmp(icookie, "0x", 2) != 0)
+        bad = "initiator SPI";
+    else if (strlen(rcookie) != 18 || strncmp(rcookie, "0x", 2) != 0)
+        bad = "responder SPI";
+    if (bad != nullptr) {
         (*ndo->ndo_warning)(ndo, "print_esp: line %s:%u improperly formatted.", w->file, w->line);
-        (*ndo->ndo_warning)(ndo, "init=%s icookie=%s(%u) rcookie=%s(%u)", init, icookie, (u_int)il, rcookie,
-                            (u_int)rl);
+        (*ndo->ndo_warning)(ndo, "print_esp: improperly formatted %s field (%s)", bad, esp_where_text(w));
         return;
     }
 
@@ -347,11 +385,13 @@ static void esp_print_decode_ikeline(dissect_options *ndo, char *line, const esp
     memset(&sa, 0, sizeof(sa));
     sa.spi = 0;
     sa.initiator = init[0] == 'I';
-    if (espprint_decode_hex(ndo, sa.spii, sizeof(sa.spii), icookie + 2, w) != 8 ||
-        espprint_decode_hex(ndo, sa.spir, sizeof(sa.spir), rcookie + 2, w) != 8)
+    esp_where wi = esp_field(w, "initiator SPI"), wr = esp_field(w, "responder SPI");
+    esp_where we = esp_field(w, "encryption"), wa = esp_field(w, "authentication");
+    if (espprint_decode_hex(ndo, sa.spii, sizeof(sa.spii), icookie + 2, &wi) != 8 ||
+        espprint_decode_hex(ndo, sa.spir, sizeof(sa.spir), rcookie + 2, &wr) != 8)
         return;
-    if (espprint_decode_encalgo(ndo, enckey, &sa, w)) {
-        if (espprint_decode_authalgo(ndo, authkey, &sa, w))
+    if (espprint_decode_encalgo(ndo, enckey, &sa, &we)) {
+        if (espprint_decode_authalgo(ndo, authkey, &sa, &wa))
             esp_print_addsa(ndo, &sa, 0);
         else
             sa_drop_cipher(&sa);
@@ -370,7 +410,8 @@ static void esp_print_decode_file(dissect_options *ndo, const char *path, const 
     }
     FILE *secretfile = fopen(path, "r");
     if (secretfile == nullptr) {
-        PRINT("\n");  // ends the packet's line before the run ends
+        if (esp_line_open)
+            PRINT("\n");  // ends the packet's line before the run ends
         fflush(stdout);
         perror(path);
         exit(3);
@@ -388,7 +429,7 @@ static void esp_print_decode_file(dissect_options *ndo, const char *path, const 
         }
         lineno++;
         if (!complete && !feof(secretfile)) {
-            esp_where lw = {path, lineno};
+            esp_where lw = {path, lineno, nullptr};
             (*ndo->ndo_warning)(ndo, "%s is longer than %d characters and is ignored", esp_where_text(&lw),
                                 ESP_LINE_MAX);
             overlong = true;
@@ -400,7 +441,7 @@ static void esp_print_decode_file(dissect_options *ndo, const char *path, const 
             fileline[--n] = '\0';
         if (fileline[0] == '#' || fileline[0] == '\0')
             continue;
-        esp_where lw = {path, lineno};
+        esp_where lw = {path, lineno, nullptr};
         esp_print_decode_onesecret(ndo, fileline, &lw, depth + 1);
     }
     OPENSSL_cleanse(fileline, sizeof(fileline));
@@ -414,9 +455,10 @@ static void esp_print_decode_onesecret(dissect_options *ndo, char *line, const e
 
     char *spikey = line;
     char *blank = strpbrk(line, " \t");
+    esp_where wc = esp_field(w, "cipher");
     if (blank == nullptr) {
         // Only a cipher and key given: the default association.
-        if (espprint_decode_encalgo(ndo, line, &sa, w))
+        if (espprint_decode_encalgo(ndo, line, &sa, &wc))
             esp_print_addsa(ndo, &sa, 1);
         sa_wipe(&sa);
         return;
@@ -454,12 +496,12 @@ static void esp_print_decode_onesecret(dissect_options *ndo, char *line, const e
         return;
     }
 
-    if (espprint_decode_encalgo(ndo, decode, &sa, w))
+    if (espprint_decode_encalgo(ndo, decode, &sa, &wc))
         esp_print_addsa(ndo, &sa, 0);
     sa_wipe(&sa);
 }
 
-void esp_print_decodesecret(dissect_options *ndo)
+static void esp_parse_secrets(dissect_options *ndo)
 {
     if (ndo->ndo_espsecret == nullptr)
         return;
@@ -475,7 +517,7 @@ void esp_print_decodesecret(dissect_options *ndo)
         *e = '\0';
         entry++;
         if (*p != '\0') {
-            esp_where w = {"cmdline", entry};
+            esp_where w = {"cmdline", entry, nullptr};
             esp_print_decode_onesecret(ndo, p, &w, 0);
         }
         if (c == '\0')
@@ -486,6 +528,21 @@ void esp_print_decodesecret(dissect_options *ndo)
     OPENSSL_cleanse(text, total);
     free(text);
     ndo->ndo_espsecret = nullptr;
+}
+
+// At start-up: nothing is printed yet.
+void esp_load_secrets(dissect_options *ndo)
+{
+    esp_parse_secrets(ndo);
+}
+
+// At the first ESP or ISAKMP packet, for users of the printers that did not
+// load the secrets at start-up; a no-op once they are loaded.
+void esp_print_decodesecret(dissect_options *ndo)
+{
+    esp_line_open = true;
+    esp_parse_secrets(ndo);
+    esp_line_open = false;
 }
 
 // ---- decryption ---------------------------------------------------------------
@@ -594,13 +651,10 @@ int esp_print(dissect_options *ndo, const u_char *bp, const int length, const u_
     // The trailer: pad length and next header; the pad and both bytes must
     // fit in the decrypted data.
     u_int pad = esp_copy[endoff - 2];
+    // The pad bytes themselves are not checked: senders fill them with
+    // 1, 2, 3, ..., with zeros or with anything else.
     if ((size_t)pad + 2 > n)
         return -1;
-    // Block ciphers pad with 1, 2, 3, ... (RFC 4303, 2.4): anything else is
-    // the mark of a wrong key, whose plaintext would be garbage.
-    for (u_int i = 0; i < pad; i++)
-        if (esp_copy[endoff - 2 - pad + i] != (u_char)(i + 1))
-            return -1;
 
     esp_copy_from = bp2;
     esp_copy_to = bp2 + copylen;

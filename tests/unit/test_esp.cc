@@ -87,4 +87,31 @@ TEST_F(EspIkev2, RefusesWhatItCannotDecrypt)
     EXPECT_EQ(e - 1, gndo->ndo_snapend);
 }
 
+// The driver loads the secrets once at start-up; the lazy parse at the first
+// ESP or ISAKMP packet then finds them loaded and does nothing.
+TEST(EspSecrets, LoadedOnceAndANoOpWithoutSecrets)
+{
+    if (gndo->ndo_sa_list_head == nullptr) {
+        esp_load_secrets(gndo);  // no -E: nothing to do
+        EXPECT_EQ(nullptr, gndo->ndo_sa_list_head);
+        gndo->ndo_espsecret = strdup("ikev2 I 0x0001020304050607 0x08090a0b0c0d0e0f sha1:0x00 "
+                                     "aes128:0x101112131415161718191a1b1c1d1e1f");
+        esp_load_secrets(gndo);
+    }
+    EXPECT_EQ(nullptr, gndo->ndo_espsecret);  // parsed and wiped
+    ASSERT_NE(nullptr, gndo->ndo_sa_list_head);
+    const void *head = gndo->ndo_sa_list_head;
+    esp_load_secrets(gndo);
+    esp_print_decodesecret(gndo);
+    EXPECT_EQ(head, gndo->ndo_sa_list_head);
+
+    std::vector<u_char> plain(16, 'p');
+    std::vector<u_char> pkt = encrypted_payload(plain);
+    const u_char *saved_snapend = gndo->ndo_snapend, *saved_packetp = gndo->ndo_packetp;
+    gndo->ndo_snapend = pkt.data() + pkt.size();
+    EXPECT_EQ(1, esp_print_decrypt_buffer_by_ikev2(gndo, 1, SPII, SPIR, pkt.data(), pkt.data() + pkt.size()));
+    gndo->ndo_snapend = saved_snapend;
+    gndo->ndo_packetp = saved_packetp;
+}
+
 }  // namespace
