@@ -1,7 +1,8 @@
 // Hex, hex-and-ASCII and ASCII dumps. They run for every packet with -x, -X
-// or -A and make most of the output then, so each line is written from digit
-// tables straight into standard output's buffer, one append a line, and only
-// built aside when the buffer is short of room.
+// or -A and make most of the output then, so the lines are written from
+// digit tables straight into standard output's buffer: the whole dump at
+// once when the buffer has room for it, else one append a line, a line
+// being built aside only when the buffer is short even of that.
 #include <stdint.h>
 #include <string.h>
 #include <bit>
@@ -11,8 +12,8 @@ namespace {
 
 struct tables {
     uint16_t hex2[256];  // "%02x" of every byte value, as its two bytes in memory
-    char shown[256]; // a byte in the hex-and-ASCII column
-    char text[256];  // a byte in ascii_print
+    char shown[256];     // a byte in the hex-and-ASCII column
+    char text[256];      // a byte in ascii_print
 };
 
 constexpr tables make_tables()
@@ -29,7 +30,7 @@ constexpr tables make_tables()
     return t;
 }
 
-constexpr tables T = make_tables();
+constexpr tables tab = make_tables();
 
 // What a line holds after the prefix, at most: "0x" and 8 offset digits,
 // ": ", the hex column of 40, two blanks and 16 ASCII characters.
@@ -41,7 +42,7 @@ constexpr size_t SHORT_IDENT = 192;
 
 inline char *put_hex2(char *p, u_char c)
 {
-    memcpy(p, &T.hex2[c], 2);
+    memcpy(p, &tab.hex2[c], 2);
     return p + 2;
 }
 
@@ -146,7 +147,7 @@ inline char *put_line_rest(char *p, const u_char *cp, u_int n, u_int oset)
         return p + 16;
     }
     for (u_int i = 0; i < n; i++)
-        p[i] = T.shown[cp[i]];
+        p[i] = tab.shown[cp[i]];
     return p + n;
 }
 
@@ -155,9 +156,27 @@ void dump_lines(const char *ident, const u_char *cp, u_int length, u_int oset)
 {
     size_t identlen = strlen(ident);
     size_t most = identlen + LINE_REST;
+    // The whole dump in place when the buffer has room for it (the usual
+    // case), else line by line.
+    size_t whole;
+    char *p = nullptr;
+    if (!__builtin_mul_overflow(((size_t)length + 15) / 16, most, &whole))
+        p = printfmt::out_room(whole);
+    if (p != nullptr) {
+        for (; length >= 16; length -= 16, cp += 16, oset += 16) {
+            p = put_ident(p, ident, identlen);
+            p = put_line_rest<ASCII>(p, cp, 16, oset);
+        }
+        if (length > 0) {
+            p = put_ident(p, ident, identlen);
+            p = put_line_rest<ASCII>(p, cp, length, oset);
+        }
+        printfmt::out_advance(p);
+        return;
+    }
     while (length > 0) {
         u_int n = length < 16 ? length : 16;
-        char *p = printfmt::out_room(most);
+        p = printfmt::out_room(most);
         if (p != nullptr) {
             p = put_ident(p, ident, identlen);
             printfmt::out_advance(put_line_rest<ASCII>(p, cp, n, oset));
@@ -208,7 +227,7 @@ void ascii_print(const u_char *cp, u_int length)
         char *p = printfmt::out_room(n);
         char *d = p != nullptr ? p : buf;
         for (u_int i = 0; i < n; i++)
-            d[i] = T.text[cp[i]];
+            d[i] = tab.text[cp[i]];
         if (p != nullptr)
             printfmt::out_advance(p + n);
         else

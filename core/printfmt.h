@@ -358,7 +358,8 @@ static inline char *out_room(size_t n)
 {
 #ifdef __GLIBC__
     FILE *f = stdout;
-    if (f->_IO_write_end - f->_IO_write_ptr >= (ptrdiff_t)n)
+    ptrdiff_t room = f->_IO_write_end - f->_IO_write_ptr;
+    if (room >= 0 && (size_t)room >= n)
         return f->_IO_write_ptr;
 #else
     (void)n;

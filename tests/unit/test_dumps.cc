@@ -174,40 +174,38 @@ std::vector<Case> cases()
 
 class Dumps : public ::testing::TestWithParam<Buffering> {};
 
+// Standard output of f under the buffering being tested. A marker written
+// and flushed first leaves the stream writing into its new buffer (after
+// setvbuf it takes every piece on the slow path until the first flush), so
+// that a roomy buffer takes even a first dump in place; it is taken off
+// again.
+template <class F>
+std::string dumped(Buffering b, F f)
+{
+    std::string got = capture_stdout([&] {
+        set_buffering(b);
+        putchar('|');
+        fflush(stdout);
+        f();
+        fflush(stdout);
+    });
+    return got.empty() || got[0] != '|' ? "<no marker>" + got : got.substr(1);
+}
+
 TEST_P(Dumps, SameAsReference)
 {
     bool tty = isatty(1) != 0;
+    Buffering b = GetParam();
     for (const Case &c : cases()) {
         auto data = exact_copy(c.data);
         u_int n = (u_int)c.data.size();
         const char *id = c.ident.c_str();
-        std::string hex, hexoff, hexascii, hexasciioff, ascii;
-        std::string got = capture_stdout([&] {
-            set_buffering(GetParam());
-            hex_print(id, data.get(), n);
-            fflush(stdout);
-        });
-        hex = got;
-        hexoff = capture_stdout([&] {
-            set_buffering(GetParam());
-            hex_print_with_offset(id, data.get(), n, c.oset);
-            fflush(stdout);
-        });
-        hexascii = capture_stdout([&] {
-            set_buffering(GetParam());
-            hex_and_ascii_print(id, data.get(), n);
-            fflush(stdout);
-        });
-        hexasciioff = capture_stdout([&] {
-            set_buffering(GetParam());
-            hex_and_ascii_print_with_offset(id, data.get(), n, c.oset);
-            fflush(stdout);
-        });
-        ascii = capture_stdout([&] {
-            set_buffering(GetParam());
-            ascii_print(data.get(), n);
-            fflush(stdout);
-        });
+        std::string hex = dumped(b, [&] { hex_print(id, data.get(), n); });
+        std::string hexoff = dumped(b, [&] { hex_print_with_offset(id, data.get(), n, c.oset); });
+        std::string hexascii = dumped(b, [&] { hex_and_ascii_print(id, data.get(), n); });
+        std::string hexasciioff =
+            dumped(b, [&] { hex_and_ascii_print_with_offset(id, data.get(), n, c.oset); });
+        std::string ascii = dumped(b, [&] { ascii_print(data.get(), n); });
         restore_buffering(tty);
         SCOPED_TRACE("length " + std::to_string(n) + ", offset " + std::to_string(c.oset) +
                      ", prefix of " + std::to_string(c.ident.size()));
