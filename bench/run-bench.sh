@@ -55,6 +55,12 @@ r1=$(ratio "$dflt") r2=$(ratio "$verb") r3=$(ratio "$wr") r4=$(ratio "$wrf" "$cp
 printf 'read loop            %8.3f s\n' "$base"
 printf 'wirelens -n          %8.3f s  ratio %6s  %s\n' "$dflt" "$r1" "$(check "$r1" 3)"
 printf 'wirelens -n -v       %8.3f s  ratio %6s  %s\n' "$verb" "$r2" "$(check "$r2" 5)"
+# The -x and -X dumps: the same decoding as -n with every packet dumped.
+hexd=$(measure $build/wirelens -n -x -r $big)
+hexa=$(measure $build/wirelens -n -X -r $big)
+r5=$(ratio "$hexd" "$dflt") r6=$(ratio "$hexa" "$dflt")
+printf 'wirelens -n -x       %8.3f s  ratio %6s  %s  (to -n)\n' "$hexd" "$r5" "$(check "$r5" 2)"
+printf 'wirelens -n -X       %8.3f s  ratio %6s  %s  (to -n)\n' "$hexa" "$r6" "$(check "$r6" 2.5)"
 printf 'wirelens -w /dev/null %7.3f s  ratio %6s  %s\n' "$wr" "$r3" "$(check "$r3" 1.2)"
 printf 'cat FILE > OUT       %8.3f s\n' "$cpf"
 printf 'wirelens -w OUT      %8.3f s  ratio %6s  %s  (to cat FILE > OUT)\n' "$wrf" "$r4" "$(check "$r4" 1.5)"

@@ -350,6 +350,32 @@ static inline void out_char(char c)
     putc_unlocked(c, stdout);
 }
 
+// For a writer that builds a piece of at most n bytes in place: the write
+// pointer of standard output's buffer when at least n bytes are free there,
+// else null (the writer then builds the piece itself and passes it to out).
+// out_advance(end) hands over what was written up to end.
+static inline char *out_room(size_t n)
+{
+#ifdef __GLIBC__
+    FILE *f = stdout;
+    ptrdiff_t room = f->_IO_write_end - f->_IO_write_ptr;
+    if (room >= 0 && (size_t)room >= n)
+        return f->_IO_write_ptr;
+#else
+    (void)n;
+#endif
+    return nullptr;
+}
+
+static inline void out_advance(char *end)
+{
+#ifdef __GLIBC__
+    stdout->_IO_write_ptr = end;
+#else
+    (void)end;
+#endif
+}
+
 void out_text(const char *s, size_t n);
 void out_u32(uint32_t v);
 void out_u64(uint64_t v);
