@@ -83,6 +83,7 @@ static char *copy_argv(char **argv)
 }
 
 // The filter file; "#" comments become blanks up to the end of their line.
+// It is read to its end: a pipe or a terminal has no size to go by.
 static char *read_infile(const char *fname)
 {
     int fd = open(fname, O_RDONLY);
@@ -91,13 +92,34 @@ static char *read_infile(const char *fname)
     struct stat st;
     if (fstat(fd, &st) < 0)
         error("can't stat %s: %s", fname, strerror(errno));
-    char *cp = (char *)malloc((size_t)st.st_size + 1);
+    size_t size = S_ISREG(st.st_mode) ? (size_t)st.st_size + 1 : 4096;
+    char *cp = (char *)malloc(size);
     if (cp == nullptr)
-        error("malloc(%d) for %s: %s", (int)st.st_size + 1, fname, strerror(errno));
-    ssize_t cc = read(fd, cp, (size_t)st.st_size);
-    if (cc < 0)
-        error("read %s: %s", fname, strerror(errno));
-    if (cc != st.st_size)
+        error("malloc(%d) for %s: %s", (int)size, fname, strerror(errno));
+    ssize_t cc = 0;
+    for (;;) {
+        // Into the room left, or, when the buffer is full, one byte to see
+        // whether there is more (a regular file normally ends there).
+        char extra;
+        bool full = (size_t)cc + 1 == size;
+        ssize_t n = full ? read(fd, &extra, 1) : read(fd, cp + cc, size - 1 - (size_t)cc);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            error("read %s: %s", fname, strerror(errno));
+        if (n == 0)
+            break;
+        if (full) {
+            char *bigger = size > SIZE_MAX / 2 ? nullptr : (char *)realloc(cp, size * 2);
+            if (bigger == nullptr)
+                error("malloc(%d) for %s: %s", (int)(size * 2), fname, strerror(errno));
+            cp = bigger;
+            size *= 2;
+            cp[cc] = extra;
+        }
+        cc += n;
+    }
+    if (S_ISREG(st.st_mode) && cc < st.st_size)
         error("short read %s (%d != %d)", fname, (int)cc, (int)st.st_size);
     close(fd);
     for (ssize_t i = 0; i < cc; i++) {
