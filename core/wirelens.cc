@@ -143,6 +143,20 @@ static char *get_next_file(FILE *VFile, char *ptr)
     return ret;
 }
 
+// Whether a -w name holds a strftime conversion ("%%" is a plain "%").
+static bool has_time_conversion(const char *name)
+{
+    for (const char *p = name; *p != '\0'; p++) {
+        if (*p != '%')
+            continue;
+        if (p[1] == '%')
+            p++;
+        else if (p[1] != '\0')
+            return true;
+    }
+    return false;
+}
+
 static int getWflagChars(int x)
 {
     if (x < 2)
@@ -641,6 +655,9 @@ int main(int argc, char **argv)
         error("-f can not be used with -V or -r");
     if (VFileName != nullptr && RFileName != nullptr)
         error("-V and -r are mutually exclusive.");
+
+    if (WFileName != nullptr && gndo->ndo_Gflag != 0 && !has_time_conversion(WFileName))
+        warning("%s has no time conversion: each -G interval overwrites it", WFileName);
 
     bpf_u_int32 localnet = 0, netmask = 0;
     FILE *VFile = nullptr;

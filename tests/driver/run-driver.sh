@@ -195,6 +195,10 @@ done <<EOF
 F-stdin | get core-eth3.pcap | @F_stdin | 0 | ${R}core-eth3.pcap$EN | -=1
 F-process-substitution | get core-eth3.pcap | @F_procsub | 0 | ${R}core-eth3.pcap$EN | -=2
 F-fifo | get core-eth3.pcap | @F_fifo | 0 | ${R}core-eth3.pcap$EN | -=0
+G-no-conversion | get wr-small.pcap | -r wr-small.pcap -w g.pcap -G 3600 | 0 | wirelens: WARNING: g.pcap has no time conversion: each -G interval overwrites it\n${R}wr-small.pcap$EN | g.pcap=wr-small:1-4
+G-percent-literal | get wr-small.pcap | -r wr-small.pcap -w g%%.pcap -G 3600 -C 1 | 0 | wirelens: WARNING: g%%.pcap has no time conversion: each -G interval overwrites it\n${R}wr-small.pcap$EN | g%.pcap=wr-small:1-4
+G-conversion | get wr-small.pcap | -r wr-small.pcap -w g-%s.pcap -G 3600 | 0 | ${R}wr-small.pcap$EN | g-*.pcap=wr-small:1-4
+G-zero | get wr-small.pcap | -r wr-small.pcap -w g.pcap -G 0 | 0 | ${R}wr-small.pcap$EN | g.pcap=4
 EOF
 
 # A list line of the system's path limit less its final NUL: 4095 characters.
