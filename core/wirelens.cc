@@ -361,6 +361,11 @@ static void print_reading_line(const char *file, pcap_t *p)
 // keeps one of its own.
 #define READ_BUFFER_SIZE (1 << 20)
 
+static const char *shown_input(const char *file)
+{
+    return strcmp(file, "-") == 0 ? "standard input" : file;
+}
+
 static pcap_t *open_file(const char *file)
 {
     static char file_buf[READ_BUFFER_SIZE];
@@ -383,7 +388,7 @@ static pcap_t *open_file(const char *file)
     __fsetlocking(f, FSETLOCKING_BYCALLER);
     pcap_t *p = pcap_fopen_offline(f, ebuf);
     if (p == nullptr)
-        error("%s", ebuf);
+        error("%s: %s", shown_input(file), ebuf);
     return p;
 }
 

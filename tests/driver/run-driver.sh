@@ -192,6 +192,9 @@ while IFS= read -r line; do
     case $line in '#'* | '') continue ;; esac
     rows+=("$line")
 done <<EOF
+V-junk-first | get core-eth3.pcap junk.pcap; list l junk.pcap core-eth3.pcap | -V l -t -q -n | 1 | ~wirelens: junk\.pcap: .+ | -=0
+V-junk-later | get core-eth3.pcap junk.pcap; list l core-eth3.pcap junk.pcap | -V l -w out.pcap | 1 | ${R}core-eth3.pcap$EN\n~wirelens: junk\.pcap: .+ | out.pcap=3
+V-missing-later | get core-eth3.pcap; list l core-eth3.pcap nosuch.pcap | -V l -t -q -n | 1 | ${R}core-eth3.pcap$EN\nwirelens: nosuch.pcap: No such file or directory | -=3
 F-stdin | get core-eth3.pcap | @F_stdin | 0 | ${R}core-eth3.pcap$EN | -=1
 F-process-substitution | get core-eth3.pcap | @F_procsub | 0 | ${R}core-eth3.pcap$EN | -=2
 F-fifo | get core-eth3.pcap | @F_fifo | 0 | ${R}core-eth3.pcap$EN | -=0
@@ -199,6 +202,9 @@ G-no-conversion | get wr-small.pcap | -r wr-small.pcap -w g.pcap -G 3600 | 0 | w
 G-percent-literal | get wr-small.pcap | -r wr-small.pcap -w g%%.pcap -G 3600 -C 1 | 0 | wirelens: WARNING: g%%.pcap has no time conversion: each -G interval overwrites it\n${R}wr-small.pcap$EN | g%.pcap=wr-small:1-4
 G-conversion | get wr-small.pcap | -r wr-small.pcap -w g-%s.pcap -G 3600 | 0 | ${R}wr-small.pcap$EN | g-*.pcap=wr-small:1-4
 G-zero | get wr-small.pcap | -r wr-small.pcap -w g.pcap -G 0 | 0 | ${R}wr-small.pcap$EN | g.pcap=4
+open-junk | get junk.pcap | -r junk.pcap | 1 | ~wirelens: junk\.pcap: .+ | -=0
+open-missing | - | -r nosuch.pcap | 1 | wirelens: nosuch.pcap: No such file or directory | -=0
+open-stdin-empty | - | -r - | 1 | ~wirelens: standard input: .+ | -=0
 EOF
 
 # A list line of the system's path limit less its final NUL: 4095 characters.
