@@ -131,16 +131,21 @@ static char *read_infile(const char *fname)
     return cp;
 }
 
-// One name of the -V list; null at the end of the list.
-static char *get_next_file(FILE *VFile, char *ptr)
+// One name of the -V list, without its line end (a newline, or a carriage
+// return and a newline); null at the end of the list. The text is valid
+// until the next call.
+static char *get_next_file(FILE *VFile)
 {
-    char *ret = fgets(ptr, 1024, VFile);
-    if (ret == nullptr)
+    static char *line;
+    static size_t size;
+    ssize_t n = getline(&line, &size, VFile);
+    if (n <= 0)
         return nullptr;
-    size_t n = strlen(ptr);
-    if (n > 0 && ptr[n - 1] == '\n')
-        ptr[n - 1] = '\0';
-    return ret;
+    if (line[n - 1] == '\n')
+        line[--n] = '\0';
+    if (n > 0 && line[n - 1] == '\r')
+        line[--n] = '\0';
+    return line;
 }
 
 // Whether a -w name holds a strftime conversion ("%%" is a plain "%").
@@ -666,7 +671,6 @@ int main(int argc, char **argv)
 
     bpf_u_int32 localnet = 0, netmask = 0;
     FILE *VFile = nullptr;
-    char VFileLine[1024];
     bool live = RFileName == nullptr && VFileName == nullptr;
     if (live) {
         if (device == nullptr) {
@@ -709,9 +713,9 @@ int main(int argc, char **argv)
                 VFile = fopen(VFileName, "r");
             if (VFile == nullptr)
                 error("Unable to open file: %s\n", strerror(errno));
-            if (get_next_file(VFile, VFileLine) == nullptr)
+            RFileName = get_next_file(VFile);
+            if (RFileName == nullptr)
                 error("Nothing in %s\n", VFileName);
-            RFileName = VFileLine;
         }
         pd = open_file(RFileName);
         print_reading_line(RFileName, pd);
@@ -788,9 +792,10 @@ int main(int argc, char **argv)
         fflush(stderr);
     }
 
-    int status;
+    // Any file of a -V list whose loop failed makes the exit status 1.
+    bool failed = false;
     for (;;) {
-        status = run_loop(cnt, callback, pcap_userdata);
+        int status = run_loop(cnt, callback, pcap_userdata);
         if (status == PCAP_ERROR_BREAK) {
             // Broken by a signal: the run ends here.
             if (printing) {
@@ -806,16 +811,17 @@ int main(int argc, char **argv)
         }
         if (printing)
             fflush(stdout);
-        if (status == -1)
+        if (status == -1) {
             fprintf(stderr, "%s: pcap_loop: %s\n", program_name, pcap_geterr(pd));
+            failed = true;
+        }
         if (live)
             info(1);
         pcap_t *p = pd;
         pd = nullptr;
         pcap_close(p);
-        if (VFile == nullptr || get_next_file(VFile, VFileLine) == nullptr)
+        if (VFile == nullptr || (RFileName = get_next_file(VFile)) == nullptr)
             break;
-        RFileName = VFileLine;
         pd = open_file(RFileName);
         if (printing) {
             printinfo = get_print_info(pcap_datalink(pd));
@@ -839,7 +845,7 @@ int main(int argc, char **argv)
         fprintf(stderr, "%s: error writing standard output: %s\n", program_name, strerror(errno));
         exit(1);
     }
-    exit(status == -1 ? 1 : 0);
+    exit(failed ? 1 : 0);
 }
 
 // ---- signals and statistics --------------------------------------------------

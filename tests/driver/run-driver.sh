@@ -192,6 +192,14 @@ while IFS= read -r line; do
     case $line in '#'* | '') continue ;; esac
     rows+=("$line")
 done <<EOF
+V-damaged-middle | get core-eth3.pcap core-corrupt.pcap core-eth1.pcap; list l core-eth3.pcap core-corrupt.pcap core-eth1.pcap | -V l -t -q -n | 1 | ${R}core-eth3.pcap$EN\n${R}core-corrupt.pcap$EN\n$loop_err\n${R}core-eth1.pcap$EN | -=5
+V-damaged-middle-w | get core-eth3.pcap core-corrupt.pcap core-eth1.pcap; list l core-eth3.pcap core-corrupt.pcap core-eth1.pcap | -V l -w out.pcap | 1 | ${R}core-eth3.pcap$EN\n${R}core-corrupt.pcap$EN\n$loop_err\n${R}core-eth1.pcap$EN | out.pcap=5 -=0
+V-damaged-first | get core-eth3.pcap core-corrupt.pcap; list l core-corrupt.pcap core-eth3.pcap | -V l -t -q -n | 1 | ${R}core-corrupt.pcap$EN\n$loop_err\n${R}core-eth3.pcap$EN | -=4
+V-damaged-last-w | get core-eth3.pcap core-corrupt.pcap; list l core-eth3.pcap core-corrupt.pcap | -V l -w out.pcap | 1 | ${R}core-eth3.pcap$EN\n${R}core-corrupt.pcap$EN\n$loop_err | out.pcap=4
+V-all-good-w | get core-eth3.pcap core-eth1.pcap; list l core-eth3.pcap core-eth1.pcap | -V l -w out.pcap | 0 | ${R}core-eth3.pcap$EN\n${R}core-eth1.pcap$EN | out.pcap=4
+V-crlf | get core-eth3.pcap core-eth1.pcap; printf 'core-eth3.pcap\r\ncore-eth1.pcap\r\n' >l | -V l -t -q -n | 0 | ${R}core-eth3.pcap$EN\n${R}core-eth1.pcap$EN | -=4
+V-crlf-no-final-newline | get core-eth1.pcap; printf 'core-eth1.pcap\r' >l | -V l -w out.pcap | 0 | ${R}core-eth1.pcap$EN | out.pcap=core-eth1:1
+V-long-name | get core-eth3.pcap; list l "\$long" | -V l -t -q -n | 0 | ${R}\$long$EN | -=3
 V-junk-first | get core-eth3.pcap junk.pcap; list l junk.pcap core-eth3.pcap | -V l -t -q -n | 1 | ~wirelens: junk\.pcap: .+ | -=0
 V-junk-later | get core-eth3.pcap junk.pcap; list l core-eth3.pcap junk.pcap | -V l -w out.pcap | 1 | ${R}core-eth3.pcap$EN\n~wirelens: junk\.pcap: .+ | out.pcap=3
 V-missing-later | get core-eth3.pcap; list l core-eth3.pcap nosuch.pcap | -V l -t -q -n | 1 | ${R}core-eth3.pcap$EN\nwirelens: nosuch.pcap: No such file or directory | -=3
