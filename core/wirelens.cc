@@ -366,11 +366,45 @@ static void print_reading_line(const char *file, pcap_t *p)
 // keeps one of its own.
 #define READ_BUFFER_SIZE (1 << 20)
 
+static struct stat input_stat;  // of the capture file being read
+
 static const char *shown_input(const char *file)
 {
     return strcmp(file, "-") == 0 ? "standard input" : file;
 }
 
+// Writing over the capture being read would truncate it under the reader:
+// refused when the output (out, named outname) is the same regular file.
+static void refuse_writing_input(const char *outname, const struct stat *out, const char *file)
+{
+    if (S_ISREG(out->st_mode) && S_ISREG(input_stat.st_mode) && out->st_dev == input_stat.st_dev &&
+        out->st_ino == input_stat.st_ino)
+        error("output file %s is the file being read (%s)", strcmp(outname, "-") == 0 ? "standard output" : outname,
+              shown_input(file));
+}
+
+// Before the first output file is opened (and truncated).
+static void check_first_output(const char *WFileName, const char *file)
+{
+    static char name[1025];
+    MakeFilename(name, WFileName, 0, gndo->ndo_Cflag != 0 ? gndo->ndo_WflagChars : 0);
+    struct stat st;
+    if (strcmp(name, "-") == 0 ? fstat(STDOUT_FILENO, &st) == 0 : stat(name, &st) == 0)
+        refuse_writing_input(name, &st, file);
+}
+
+// The output already open while the files of a -V list are read: each is
+// checked against it before it is read.
+static const struct dump_info *output_open;
+
+static void check_open_output(const struct dump_info *di, const char *file)
+{
+    struct stat st;
+    if (di->p != nullptr && fstat(fileno(pcap_dump_file(di->p)), &st) == 0)
+        refuse_writing_input(di->CurrentFileName, &st, file);
+}
+
+// Opens a capture file ("-": standard input).
 static pcap_t *open_file(const char *file)
 {
     static char file_buf[READ_BUFFER_SIZE];
@@ -380,14 +414,21 @@ static pcap_t *open_file(const char *file)
     FILE *f;
     if (strcmp(file, "-") == 0) {
         f = stdin;
+    } else {
+        f = fopen(file, "rbe");
+        if (f == nullptr)
+            error("%s: %s", file, strerror(errno));
+    }
+    if (fstat(fileno(f), &input_stat) != 0)
+        error("%s: %s", shown_input(file), strerror(errno));
+    if (output_open != nullptr)
+        check_open_output(output_open, file);
+    if (f == stdin) {
         if (!stdin_set) {
             setvbuf(f, stdin_buf, _IOFBF, sizeof(stdin_buf));
             stdin_set = true;
         }
     } else {
-        f = fopen(file, "rbe");
-        if (f == nullptr)
-            error("%s: %s", file, strerror(errno));
         setvbuf(f, file_buf, _IOFBF, sizeof(file_buf));
     }
     __fsetlocking(f, FSETLOCKING_BYCALLER);
@@ -754,8 +795,12 @@ int main(int argc, char **argv)
     struct print_info printinfo;
     struct dump_info dumpinfo;
     if (WFileName != nullptr) {
+        if (!live)
+            check_first_output(WFileName, RFileName);
         callback = savefile_open(&dumpinfo, pd, WFileName, zflag);
         pcap_userdata = (u_char *)&dumpinfo;
+        if (!live)
+            output_open = &dumpinfo;
         if (live) {
             info_hook = info;
             setsignal(SIGUSR1, requestinfo);

@@ -203,6 +203,14 @@ V-long-name | get core-eth3.pcap; list l "\$long" | -V l -t -q -n | 0 | ${R}\$lo
 V-junk-first | get core-eth3.pcap junk.pcap; list l junk.pcap core-eth3.pcap | -V l -t -q -n | 1 | ~wirelens: junk\.pcap: .+ | -=0
 V-junk-later | get core-eth3.pcap junk.pcap; list l core-eth3.pcap junk.pcap | -V l -w out.pcap | 1 | ${R}core-eth3.pcap$EN\n~wirelens: junk\.pcap: .+ | out.pcap=3
 V-missing-later | get core-eth3.pcap; list l core-eth3.pcap nosuch.pcap | -V l -t -q -n | 1 | ${R}core-eth3.pcap$EN\nwirelens: nosuch.pcap: No such file or directory | -=3
+r-w-same | cp ../fix/wr-big.pcap x.pcap | -r x.pcap -w x.pcap | 1 | ${R}x.pcap$EN\n$same_msg x.pcap is the file being read (x.pcap) | x.pcap=same:wr-big.pcap
+r-w-hardlink | cp ../fix/wr-big.pcap x.pcap; ln x.pcap y.pcap | -r x.pcap -w y.pcap | 1 | ${R}x.pcap$EN\n$same_msg y.pcap is the file being read (x.pcap) | x.pcap=same:wr-big.pcap
+r-w-other-path | cp ../fix/wr-big.pcap x.pcap; mkdir d; ln -s ../x.pcap d/s.pcap | -r x.pcap -w d/../d/s.pcap | 1 | ${R}x.pcap$EN\n$same_msg d/../d/s.pcap is the file being read (x.pcap) | x.pcap=same:wr-big.pcap
+r-w-rotated-name | cp ../fix/wr-big.pcap x0 | -r x0 -w x -C 1 -W 3 | 1 | ${R}x0$EN\n$same_msg x0 is the file being read (x0) | x0=same:wr-big.pcap
+r-w-different | get wr-small.pcap | -r wr-small.pcap -w out.pcap | 0 | ${R}wr-small.pcap$EN | out.pcap=wr-small:1-4 wr-small.pcap=same:wr-small.pcap
+r-stdin-w-same | cp ../fix/wr-big.pcap x.pcap | @stdin_is_w | 1 | ${R}-$EN\n$same_msg x.pcap is the file being read (standard input) | x.pcap=same:wr-big.pcap
+V-first-is-w | cp ../fix/wr-big.pcap x.pcap; list l x.pcap | -V l -w x.pcap | 1 | ${R}x.pcap$EN\n$same_msg x.pcap is the file being read (x.pcap) | x.pcap=same:wr-big.pcap
+V-later-is-w | get core-eth3.pcap core-eth1.pcap; cp core-eth1.pcap out.pcap; list l core-eth3.pcap core-eth1.pcap ./out.pcap | -V l -w out.pcap | 1 | ${R}core-eth3.pcap$EN\n${R}core-eth1.pcap$EN\n$same_msg out.pcap is the file being read (./out.pcap) | out.pcap=4
 F-stdin | get core-eth3.pcap | @F_stdin | 0 | ${R}core-eth3.pcap$EN | -=1
 F-process-substitution | get core-eth3.pcap | @F_procsub | 0 | ${R}core-eth3.pcap$EN | -=2
 F-fifo | get core-eth3.pcap | @F_fifo | 0 | ${R}core-eth3.pcap$EN | -=0
