@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <grp.h>
 #include <limits.h>
+#include <poll.h>
 #include <pwd.h>
 #include <stdio.h>
 #include <stdio_ext.h>
@@ -29,6 +30,12 @@
 #endif
 
 static pcap_t *volatile pd;  // the open capture; null between files
+static bool reading_files;   // pd is a capture file, not a device
+// Packets read from capture files before the filter: a file's count of
+// packets received by the filter, as the kernel keeps it for a device.
+static u_int packets_read;
+// Packets still to be handled in this file's loop under -c (-1: no limit).
+static int remaining = -1;
 // Set by the signal handlers, acted on by the main flow between packets.
 static volatile sig_atomic_t stop_requested;  // SIGINT, SIGTERM, SIGPIPE, SIGHUP
 static volatile sig_atomic_t stats_due;       // the one-second alarm of -w -v
@@ -373,6 +380,74 @@ static const char *shown_input(const char *file)
     return strcmp(file, "-") == 0 ? "standard input" : file;
 }
 
+// A pipe, FIFO or terminal is read through a stream of our own that waits
+// for data in ppoll, with the signals of the driver let through only there:
+// a statistics request is answered while the input is idle, and a stop
+// ends the wait (the read then fails with EINTR, which the loop takes as
+// the stop it is). A plain read would either restart and wait on, or fail
+// in the middle of a record.
+struct waiting_input {
+    FILE *f;  // the stream opened on the file (stdin is never closed)
+    int fd;
+};
+
+static ssize_t waiting_read(void *cookie, char *buf, size_t size)
+{
+    auto *w = (waiting_input *)cookie;
+    sigset_t block, old;
+    sigemptyset(&block);
+    for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGPIPE, SIGUSR1, SIGALRM})
+        sigaddset(&block, sig);
+    for (;;) {
+        sigprocmask(SIG_BLOCK, &block, &old);
+        if (stop_requested) {
+            sigprocmask(SIG_SETMASK, &old, nullptr);
+            errno = EINTR;
+            return -1;
+        }
+        if (infoprint) {
+            sigprocmask(SIG_SETMASK, &old, nullptr);
+            info(0);
+            continue;
+        }
+        struct pollfd pfd = {w->fd, POLLIN, 0};
+        int r = ppoll(&pfd, 1, nullptr, &old);
+        int err = errno;
+        sigprocmask(SIG_SETMASK, &old, nullptr);
+        if (r < 0) {
+            if (err == EINTR)
+                continue;
+            errno = err;
+            return -1;
+        }
+        ssize_t n = read(w->fd, buf, size);
+        if (n >= 0 || (errno != EINTR && errno != EAGAIN))
+            return n;
+    }
+}
+
+static int waiting_close(void *cookie)
+{
+    auto *w = (waiting_input *)cookie;
+    int r = w->f == stdin ? 0 : fclose(w->f);
+    free(w);
+    return r;
+}
+
+static FILE *waiting_stream(FILE *f)
+{
+    auto *w = (waiting_input *)malloc(sizeof(waiting_input));
+    if (w == nullptr)
+        error("malloc");
+    w->f = f;
+    w->fd = fileno(f);
+    cookie_io_functions_t io = {waiting_read, nullptr, nullptr, waiting_close};
+    FILE *s = fopencookie(w, "rb", io);
+    if (s == nullptr)
+        error("fopencookie: %s", strerror(errno));
+    return s;
+}
+
 // Writing over the capture being read would truncate it under the reader:
 // refused when the output (out, named outname) is the same regular file.
 static void refuse_writing_input(const char *outname, const struct stat *out, const char *file)
@@ -404,8 +479,9 @@ static void check_open_output(const struct dump_info *di, const char *file)
         refuse_writing_input(di->CurrentFileName, &st, file);
 }
 
-// Opens a capture file ("-": standard input).
-static pcap_t *open_file(const char *file)
+// Opens a capture file ("-": standard input); list_on_stdin tells that the
+// -V list is read from standard input, whose stream then keeps its buffer.
+static pcap_t *open_file(const char *file, bool list_on_stdin)
 {
     static char file_buf[READ_BUFFER_SIZE];
     static char stdin_buf[READ_BUFFER_SIZE];
@@ -423,19 +499,42 @@ static pcap_t *open_file(const char *file)
         error("%s: %s", shown_input(file), strerror(errno));
     if (output_open != nullptr)
         check_open_output(output_open, file);
+    if (!S_ISREG(input_stat.st_mode) && !(f == stdin && list_on_stdin))
+        f = waiting_stream(f);
     if (f == stdin) {
-        if (!stdin_set) {
+        if (!stdin_set && !list_on_stdin) {
             setvbuf(f, stdin_buf, _IOFBF, sizeof(stdin_buf));
             stdin_set = true;
         }
     } else {
-        setvbuf(f, file_buf, _IOFBF, sizeof(file_buf));
+        setvbuf(f, strcmp(file, "-") == 0 ? stdin_buf : file_buf, _IOFBF, READ_BUFFER_SIZE);
     }
     __fsetlocking(f, FSETLOCKING_BYCALLER);
     pcap_t *p = pcap_fopen_offline(f, ebuf);
     if (p == nullptr)
         error("%s: %s", shown_input(file), ebuf);
+    reading_files = true;
     return p;
+}
+
+// Capture files are filtered here rather than by the library, so that the
+// packets read are counted whether they pass or not.
+struct file_filter {
+    pcap_handler callback;
+    u_char *user;
+    const struct bpf_program *fcode;
+    u_int base;  // packets_captured when the loop started
+};
+
+static void filter_file_packet(u_char *user, const struct pcap_pkthdr *h, const u_char *sp)
+{
+    auto *ff = (file_filter *)user;
+    ++packets_read;
+    if (pcap_offline_filter(ff->fcode, h, sp) == 0)
+        return;
+    ff->callback(ff->user, h, sp);
+    if (remaining > 0 && packets_captured - ff->base >= (u_int)remaining)
+        pcap_breakloop(pd);
 }
 
 // Answers, between packets, the requests that arrived while no packet was
@@ -454,25 +553,34 @@ static void answer_requests(void)
     }
 }
 
-// The capture loop over the open capture for up to cnt packets (-1: no
-// limit). The statistics signals break the loop when no packet is being
-// handled; they are answered here and the loop goes on with the packets left.
-// PCAP_ERROR_BREAK is returned only when a signal stopped the capture.
-static int run_loop(int cnt, pcap_handler callback, u_char *user)
+// The capture loop over the open capture for the `remaining` packets (-1:
+// no limit); a file is filtered by fcode on the way. The statistics signals
+// break the loop when no packet is being handled; they are answered here and
+// the loop goes on with the packets left. PCAP_ERROR_BREAK is returned only
+// when a signal stopped the capture; a read that the stop interrupted is
+// part of the stop, not an error.
+static int run_loop(pcap_handler callback, u_char *user, const struct bpf_program *fcode)
 {
     for (;;) {
         if (stop_requested)
             return PCAP_ERROR_BREAK;
+        if (remaining == 0)
+            return 0;
         u_int before = packets_captured;
-        int status = pcap_loop(pd, cnt, callback, user);
-        if (status != PCAP_ERROR_BREAK || stop_requested)
+        int status;
+        if (reading_files) {
+            file_filter ff = {callback, user, fcode, before};
+            status = pcap_loop(pd, -1, filter_file_packet, (u_char *)&ff);
+        } else {
+            status = pcap_loop(pd, remaining, callback, user);
+        }
+        if (remaining > 0)
+            remaining -= (int)(packets_captured - before);
+        if (stop_requested && (status == PCAP_ERROR_BREAK || status == PCAP_ERROR))
+            return PCAP_ERROR_BREAK;
+        if (status != PCAP_ERROR_BREAK)
             return status;
         answer_requests();
-        if (cnt > 0) {
-            cnt -= (int)(packets_captured - before);
-            if (cnt <= 0)
-                return 0;
-        }
     }
 }
 
@@ -758,7 +866,7 @@ int main(int argc, char **argv)
             if (RFileName == nullptr)
                 error("Nothing in %s\n", VFileName);
         }
-        pd = open_file(RFileName);
+        pd = open_file(RFileName, VFile == stdin);
         print_reading_line(RFileName, pd);
     }
     int first_dlt = pcap_datalink(pd);
@@ -787,7 +895,8 @@ int main(int argc, char **argv)
         droproot(username, nullptr);
     free(username);
 
-    if (pcap_setfilter(pd, &fcode) < 0)
+    // A capture file is filtered in the loop (run_loop).
+    if (live && pcap_setfilter(pd, &fcode) < 0)
         error("%s", pcap_geterr(pd));
 
     pcap_handler callback;
@@ -801,10 +910,8 @@ int main(int argc, char **argv)
         pcap_userdata = (u_char *)&dumpinfo;
         if (!live)
             output_open = &dumpinfo;
-        if (live) {
-            info_hook = info;
-            setsignal(SIGUSR1, requestinfo);
-        }
+        info_hook = info;
+        setsignal(SIGUSR1, requestinfo);
         if (gndo->ndo_vflag > 0) {
             setsignal(SIGALRM, verbose_stats_dump);
             alarm(1);
@@ -813,10 +920,8 @@ int main(int argc, char **argv)
         printinfo = get_print_info(pcap_datalink(pd));
         callback = print_packet;
         pcap_userdata = (u_char *)&printinfo;
-        if (live) {
-            info_hook = info;
-            setsignal(SIGUSR1, requestinfo);
-        }
+        info_hook = info;
+        setsignal(SIGUSR1, requestinfo);
     }
     bool printing = WFileName == nullptr;
 
@@ -840,15 +945,15 @@ int main(int argc, char **argv)
     // Any file of a -V list whose loop failed makes the exit status 1.
     bool failed = false;
     for (;;) {
-        int status = run_loop(cnt, callback, pcap_userdata);
+        remaining = cnt;
+        int status = run_loop(callback, pcap_userdata, &fcode);
         if (status == PCAP_ERROR_BREAK) {
             // Broken by a signal: the run ends here.
             if (printing) {
                 putchar('\n');
                 fflush(stdout);
             }
-            if (live)
-                info(1);
+            info(1);
             pcap_t *p = pd;
             pd = nullptr;
             pcap_close(p);
@@ -867,7 +972,7 @@ int main(int argc, char **argv)
         pcap_close(p);
         if (VFile == nullptr || (RFileName = get_next_file(VFile)) == nullptr)
             break;
-        pd = open_file(RFileName);
+        pd = open_file(RFileName, VFile == stdin);
         if (printing) {
             printinfo = get_print_info(pcap_datalink(pd));
         } else {
@@ -879,8 +984,6 @@ int main(int argc, char **argv)
         print_reading_line(RFileName, pd);
         pcap_freecode(&fcode);
         if (pcap_compile(pd, &fcode, cmdbuf, gndo->ndo_Oflag, netmask) < 0)
-            error("%s", pcap_geterr(pd));
-        if (pcap_setfilter(pd, &fcode) < 0)
             error("%s", pcap_geterr(pd));
     }
     free(cmdbuf);
@@ -949,7 +1052,11 @@ static void info(int verbose)
     // Packet lines printed so far come first, so counters never land inside one.
     fflush(stdout);
     stats.ps_ifdrop = 0;
-    if (pd == nullptr || pcap_stats(pd, &stats) < 0) {
+    if (reading_files) {
+        // Nothing is dropped reading a file; the filter saw every packet read.
+        stats.ps_recv = packets_read;
+        stats.ps_drop = 0;
+    } else if (pd == nullptr || pcap_stats(pd, &stats) < 0) {
         fprintf(stderr, "pcap_stats: %s\n", pd != nullptr ? pcap_geterr(pd) : "no capture");
         return;
     }

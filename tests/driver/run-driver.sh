@@ -211,6 +211,11 @@ r-w-different | get wr-small.pcap | -r wr-small.pcap -w out.pcap | 0 | ${R}wr-sm
 r-stdin-w-same | cp ../fix/wr-big.pcap x.pcap | @stdin_is_w | 1 | ${R}-$EN\n$same_msg x.pcap is the file being read (standard input) | x.pcap=same:wr-big.pcap
 V-first-is-w | cp ../fix/wr-big.pcap x.pcap; list l x.pcap | -V l -w x.pcap | 1 | ${R}x.pcap$EN\n$same_msg x.pcap is the file being read (x.pcap) | x.pcap=same:wr-big.pcap
 V-later-is-w | get core-eth3.pcap core-eth1.pcap; cp core-eth1.pcap out.pcap; list l core-eth3.pcap core-eth1.pcap ./out.pcap | -V l -w out.pcap | 1 | ${R}core-eth3.pcap$EN\n${R}core-eth1.pcap$EN\n$same_msg out.pcap is the file being read (./out.pcap) | out.pcap=4
+fifo-sigint-w | - | @fifo_sigint | 0 | ${R}in.fifo$EN\n2 packets captured\n3 packets received by filter\n0 packets dropped by kernel | out.pcap=wr-small:1,3
+fifo-sigterm-w | - | @fifo_sigterm | 0 | ${R}in.fifo$EN\n2 packets captured\n3 packets received by filter\n0 packets dropped by kernel | out.pcap=wr-small:1,3
+fifo-sigint-print | - | @fifo_sigint_print | 0 | ${R}in.fifo$EN\n2 packets captured\n3 packets received by filter\n0 packets dropped by kernel | -=3
+fifo-sigusr1-w | - | @fifo_sigusr1 | 0 | ${R}in.fifo$EN\nwirelens: 1 packet captured, 2 packets received by filter, 0 packets dropped by kernel | out.pcap=wr-small:1,3,4
+file-sigusr1-w | get wr-big.pcap | @file_sigusr1 | 0 | ${R}wr-big.pcap$EN\n~wirelens: [0-9]+ packets captured, [0-9]+ packets received by filter, 0 packets dropped by kernel | out.pcap=wr-big:1-60
 F-stdin | get core-eth3.pcap | @F_stdin | 0 | ${R}core-eth3.pcap$EN | -=1
 F-process-substitution | get core-eth3.pcap | @F_procsub | 0 | ${R}core-eth3.pcap$EN | -=2
 F-fifo | get core-eth3.pcap | @F_fifo | 0 | ${R}core-eth3.pcap$EN | -=0
