@@ -584,6 +584,39 @@ static int run_loop(pcap_handler callback, u_char *user, const struct bpf_progra
     }
 }
 
+// A stop leaves in the kernel's buffer packets it has already counted as
+// received by the filter. They are collected before the capture is closed,
+// without waiting for new ones: the wait is only for those counted and not
+// yet handed over, which the kernel passes on within the read time-out.
+static void drain_live(pcap_handler callback, u_char *user)
+{
+    char ebuf[PCAP_ERRBUF_SIZE];
+    if (pcap_setnonblock(pd, 1, ebuf) < 0)
+        return;
+    int fd = pcap_get_selectable_fd(pd);
+    struct timespec start, now;
+    clock_gettime(CLOCK_MONOTONIC, &start);
+    while (remaining != 0) {
+        u_int before = packets_captured;
+        int n = pcap_dispatch(pd, remaining, callback, user);
+        if (remaining > 0)
+            remaining -= (int)(packets_captured - before);
+        if (n < 0)
+            break;  // an error, or a second stop
+        if (n > 0)
+            continue;
+        struct pcap_stat st;
+        if (pcap_stats(pd, &st) < 0 || st.ps_recv - st.ps_drop <= packets_captured)
+            break;
+        clock_gettime(CLOCK_MONOTONIC, &now);
+        long waited_ms = (now.tv_sec - start.tv_sec) * 1000 + (now.tv_nsec - start.tv_nsec) / 1000000;
+        if (fd < 0 || waited_ms > 1500)
+            break;
+        struct pollfd pfd = {fd, POLLIN, 0};
+        poll(&pfd, 1, 50);
+    }
+}
+
 static pcap_t *open_live(const char *device)
 {
     char ebuf[PCAP_ERRBUF_SIZE];
@@ -948,7 +981,10 @@ int main(int argc, char **argv)
         remaining = cnt;
         int status = run_loop(callback, pcap_userdata, &fcode);
         if (status == PCAP_ERROR_BREAK) {
-            // Broken by a signal: the run ends here.
+            // Broken by a signal: the run ends here, with what the kernel
+            // already holds.
+            if (live)
+                drain_live(callback, pcap_userdata);
             if (printing) {
                 putchar('\n');
                 fflush(stdout);
