@@ -677,11 +677,482 @@ static pcap_t *open_live(const char *device)
     return p;
 }
 
-int main(int argc, char **argv)
+// ---- the command line ----------------------------------------------------------
+
+// What the command line gives beyond the options record.
+struct options {
+    char *device = nullptr;     // -i, else the default device
+    char *RFileName = nullptr;  // -r
+    char *VFileName = nullptr;  // -V
+    char *WFileName = nullptr;  // -w
+    char *infile = nullptr;     // -F
+    char *username = nullptr;   // -Z
+    int cnt = -1;               // -c, per input file (-1: no limit)
+    char **filter_words;        // the words after the options
+};
+
+// The values of options; an invalid one is fatal at once, before the options
+// after it are looked at. -B, -c, -C, -G and -W are read as atoi reads them.
+static int buffer_size_arg(const char *arg)
+{
+    long long v;
+    if (!atoi_checked(arg, &v) || v * 1024 > INT_MAX || v * 1024 <= 0)
+        error("invalid packet buffer size %s", arg);
+    return (int)(v * 1024);
+}
+
+static int count_arg(const char *arg)
+{
+    long long v;
+    if (!atoi_checked(arg, &v) || v <= 0)
+        error("invalid packet count %s", arg);
+    return (int)v;
+}
+
+static int file_size_arg(const char *arg)
+{
+    long long v;
+    if (!atoi_checked(arg, &v) || v * 1000000 > INT_MAX || v < 0)
+        error("invalid file size %s", arg);
+    return (int)(v * 1000000);
+}
+
+static void set_rotation_interval(const char *arg)
+{
+    long long v;
+    if (!atoi_checked(arg, &v) || v < 0)
+        error("invalid number of seconds %s", arg);
+    gndo->ndo_Gflag = (int)v;
+    gndo->ndo_Gflag_count = 0;
+    struct timeval now;
+    if (gettimeofday(&now, nullptr) != 0)
+        error("main: can't get current time: %s", strerror(errno));
+    gndo->ndo_Gflag_time = now.tv_sec;
+}
+
+static void set_file_count(const char *arg)
+{
+    long long v;
+    if (!atoi_checked(arg, &v) || v < 0)
+        error("invalid number of output files %s", arg);
+    gndo->ndo_Wflag = (int)v;
+    gndo->ndo_WflagChars = getWflagChars(gndo->ndo_Wflag);
+}
+
+static char *device_arg(char *arg)
+{
+    if (strcmp(arg, "0") == 0)
+        error("Invalid adapter index");
+    return all_decimal(arg) ? device_by_index(arg) : arg;
+}
+
+static int tstamp_type_arg(const char *arg)
+{
+    int type = pcap_tstamp_type_name_to_val(arg);
+    if (type < 0)
+        error("invalid time stamp type %s", arg);
+    return type;
+}
+
+static int direction_arg(const char *arg)
+{
+    if (strcasecmp(arg, "in") == 0)
+        return PCAP_D_IN;
+    if (strcasecmp(arg, "out") == 0)
+        return PCAP_D_OUT;
+    if (strcasecmp(arg, "inout") == 0)
+        return PCAP_D_INOUT;
+    error("unknown capture direction `%s'", arg);
+}
+
+static int snaplen_arg(const char *arg)
+{
+    char *end;
+    errno = 0;
+    long n = strtol(arg, &end, 0);
+    if (arg == end || *end != '\0' || errno != 0 || n < 0 || n > 65535)
+        error("invalid snaplen %s", arg);
+    return n == 0 ? 65535 : (int)n;
+}
+
+static int packet_type_arg(const char *arg)
+{
+    int t = 0;
+    for (const auto &pt : packet_types)
+        if (strcasecmp(arg, pt.name) == 0)
+            t = pt.type;
+    if (t == 0)
+        error("unknown packet type `%s'", arg);
+    return t;
+}
+
+static void set_dlt(char *arg)
+{
+    gndo->ndo_dltname = arg;
+    gndo->ndo_dlt = pcap_datalink_name_to_val(arg);
+    if (gndo->ndo_dlt < 0)
+        error("invalid data link type %s", gndo->ndo_dltname);
+}
+
+static char *copy_arg(const char *arg)
+{
+    char *copy = strdup(arg);
+    if (copy == nullptr)
+        error("malloc");
+    return copy;
+}
+
+// One option, in command-line order; -D, -h and unknown letters end the run.
+static void parse_option(int op, char *arg, options &opt)
+{
+    dissect_options *ndo = gndo;
+    switch (op) {
+    case 'a': break;
+    case 'A': ++ndo->ndo_Aflag; break;
+    case 'b': ++ndo->ndo_bflag; break;
+    case 'B': ndo->ndo_Bflag = buffer_size_arg(arg); break;
+    case 'c': opt.cnt = count_arg(arg); break;
+    case 'C': ndo->ndo_Cflag = file_size_arg(arg); break;
+    case 'd': ++dflag; break;
+    case 'D': list_devices_and_exit();
+    case 'e': ++ndo->ndo_eflag; break;
+    case 'E': ndo->ndo_espsecret = take_secret(arg); break;
+    case 'f': ++ndo->ndo_fflag; break;
+    case 'F': opt.infile = arg; break;
+    case 'G': set_rotation_interval(arg); break;
+    case 'h': usage();
+    case 'H': ++ndo->ndo_Hflag; break;
+    case 'i': opt.device = device_arg(arg); break;
+    case 'I': ++ndo->ndo_Iflag; break;
+    case 'j': ndo->ndo_jflag = tstamp_type_arg(arg); break;
+    case 'J': ++Jflag; break;
+    case 'K': ++ndo->ndo_Kflag; break;
+    case 'l': setvbuf(stdout, stdout_buf, _IOLBF, sizeof(stdout_buf)); break;
+    case 'L': ++Lflag; break;
+    case 'm':
+        fprintf(stderr, "%s: ignoring option `-m %s' ", program_name, arg);
+        fprintf(stderr, "(no libsmi support)\n");
+        break;
+    case 'M': ndo->ndo_sigsecret = take_secret(arg); break;
+    case 'n': ++ndo->ndo_nflag; break;
+    case 'N': ++ndo->ndo_Nflag; break;
+    case 'O': ndo->ndo_Oflag = 0; break;
+    case 'p': ++ndo->ndo_pflag; break;
+    case 'P': Pflag = direction_arg(arg); break;
+    case 'q':
+        ++ndo->ndo_qflag;
+        ++ndo->ndo_suppress_default_print;
+        break;
+    case 'r': opt.RFileName = arg; break;
+    case 'R': ndo->ndo_Rflag = 0; break;
+    case 's': ndo->ndo_snaplen = snaplen_arg(arg); break;
+    case 'S': ++ndo->ndo_Sflag; break;
+    case 't': ++ndo->ndo_tflag; break;
+    case 'T': ndo->ndo_packettype = packet_type_arg(arg); break;
+    case 'u': ++ndo->ndo_uflag; break;
+    case 'U': ++ndo->ndo_Uflag; break;
+    case 'v': ++ndo->ndo_vflag; break;
+    case 'V': opt.VFileName = arg; break;
+    case 'w': opt.WFileName = arg; break;
+    case 'W': set_file_count(arg); break;
+    case 'x':
+        ++ndo->ndo_xflag;
+        ++ndo->ndo_suppress_default_print;
+        break;
+    case 'X':
+        ++ndo->ndo_Xflag;
+        ++ndo->ndo_suppress_default_print;
+        break;
+    case 'y': set_dlt(arg); break;
+    case 'z': zflag = copy_arg(arg); break;
+    case 'Z': opt.username = copy_arg(arg); break;
+    default: usage();
+    }
+}
+
+static options parse_options(int argc, char **argv)
+{
+    options opt;
+    int op;
+    opterr = 0;
+    while ((op = getopt(argc, argv, "aAbB:c:C:dDeE:fF:G:hHi:Ij:JKlLm:M:nNOpP:qr:Rs:StT:uUvV:w:W:xXy:Yz:Z:")) != -1)
+        parse_option(op, optarg, opt);
+    opt.filter_words = &argv[optind];
+    return opt;
+}
+
+// The checks between options, once all are read.
+static void check_options(const options &opt)
+{
+    if (gndo->ndo_tflag > 5)
+        error("only -t, -tt, -ttt, -tttt and -ttttt are supported");
+    if (gndo->ndo_tflag == 0 || gndo->ndo_tflag == 4)
+        thiszone = gmt2local(0);
+    if (gndo->ndo_fflag != 0 && (opt.VFileName != nullptr || opt.RFileName != nullptr))
+        error("-f can not be used with -V or -r");
+    if (opt.VFileName != nullptr && opt.RFileName != nullptr)
+        error("-V and -r are mutually exclusive.");
+    if (opt.WFileName != nullptr && gndo->ndo_Gflag != 0 && !has_time_conversion(opt.WFileName))
+        warning("%s has no time conversion: each -G interval overwrites it", opt.WFileName);
+}
+
+// ---- the capture source, the filter and the output -----------------------------
+
+// The capture being run and what its loop needs.
+struct capture {
+    bool live;
+    FILE *VFile = nullptr;           // the -V list
+    const char *file = nullptr;      // the capture file being read
+    bpf_u_int32 localnet = 0, netmask = 0;
+    int first_dlt;                   // of the first input: every -V file must have it with -w
+    char *cmdbuf = nullptr;          // the filter text
+    struct bpf_program fcode;
+    bool printing;                   // else writing (-w)
+    pcap_handler callback;
+    u_char *user;
+    struct print_info printinfo;
+    struct dump_info dumpinfo;
+};
+
+// A live capture: the device (libpcap's first when -i is not given), then
+// the handle, set up and activated.
+static void open_device(options &opt)
+{
+    if (opt.device == nullptr) {
+        pcap_if_t *devs;
+        char ebuf[PCAP_ERRBUF_SIZE];
+        if (pcap_findalldevs(&devs, ebuf) < 0)
+            error("%s", ebuf);
+        if (devs == nullptr)
+            error("no suitable device found");
+        opt.device = copy_arg(devs->name);
+        pcap_freealldevs(devs);
+    }
+    pd = open_live(opt.device);
+}
+
+// The steps of a live capture that follow the privileges: -L, -y, the
+// snapshot length libpcap settled on, and the network for the filter.
+static void set_up_device(const options &opt, capture &cap)
+{
+    if (Lflag)
+        show_dlts_and_exit(opt.device, pd);
+    if (gndo->ndo_dlt >= 0) {
+        if (pcap_set_datalink(pd, gndo->ndo_dlt) < 0)
+            error("%s", pcap_geterr(pd));
+        fprintf(stderr, "%s: data link type %s\n", program_name, gndo->ndo_dltname);
+        fflush(stderr);
+    }
+    int i = pcap_snapshot(pd);
+    if (gndo->ndo_snaplen < i) {
+        warning("snaplen raised from %d to %d", gndo->ndo_snaplen, i);
+        gndo->ndo_snaplen = i;
+    }
+    char ebuf[PCAP_ERRBUF_SIZE];
+    if (pcap_lookupnet(opt.device, &cap.localnet, &cap.netmask, ebuf) < 0) {
+        cap.localnet = 0;
+        cap.netmask = 0;
+        warning("%s", ebuf);
+    }
+}
+
+// -r, or the first file of the -V list.
+static void open_first_file(const options &opt, capture &cap)
+{
+    cap.file = opt.RFileName;
+    if (opt.VFileName != nullptr) {
+        if (strcmp(opt.VFileName, "-") == 0)
+            cap.VFile = stdin;
+        else
+            cap.VFile = fopen(opt.VFileName, "r");
+        if (cap.VFile == nullptr)
+            error("Unable to open file: %s\n", strerror(errno));
+        cap.file = get_next_file(cap.VFile);
+        if (cap.file == nullptr)
+            error("Nothing in %s\n", opt.VFileName);
+    }
+    pd = open_file(cap.file, cap.VFile == stdin);
+    print_reading_line(cap.file, pd);
+}
+
+// The filter text, compiled for the capture; -d prints the program and exits.
+static void compile_filter(const options &opt, capture &cap)
+{
+    cap.cmdbuf = opt.infile != nullptr ? read_infile(opt.infile) : copy_argv(opt.filter_words);
+    if (pcap_compile(pd, &cap.fcode, cap.cmdbuf, gndo->ndo_Oflag, cap.netmask) < 0)
+        error("%s", pcap_geterr(pd));
+    if (dflag) {
+        bpf_dump(&cap.fcode, dflag);
+        pcap_close(pd);
+        exit(0);
+    }
+}
+
+static void install_signals(void)
+{
+    setsignal(SIGPIPE, cleanup);
+    setsignal(SIGTERM, cleanup);
+    setsignal(SIGINT, cleanup);
+    setsignal(SIGCHLD, child_cleanup);
+    sighandler_fn oldhandler = setsignal(SIGHUP, cleanup);
+    if (oldhandler != SIG_DFL && oldhandler != SIG_ERR)
+        setsignal(SIGHUP, oldhandler);
+}
+
+// -Z: a run started by root goes on as that user.
+static void drop_privileges(options &opt)
+{
+    if ((getuid() == 0 || geteuid() == 0) && opt.username != nullptr)
+        droproot(opt.username, nullptr);
+    free(opt.username);
+    opt.username = nullptr;
+}
+
+// A device filters in the kernel; a capture file is filtered in the loop
+// (run_loop).
+static void set_filter(capture &cap)
+{
+    if (cap.live && pcap_setfilter(pd, &cap.fcode) < 0)
+        error("%s", pcap_geterr(pd));
+}
+
+// The writer with -w, else the printer for the capture's link type; and the
+// statistics signals.
+static void open_output(const options &opt, capture &cap)
+{
+    cap.printing = opt.WFileName == nullptr;
+    if (!cap.printing) {
+        if (!cap.live)
+            check_first_output(opt.WFileName, cap.file);
+        cap.callback = savefile_open(&cap.dumpinfo, pd, opt.WFileName, zflag);
+        cap.user = (u_char *)&cap.dumpinfo;
+        if (!cap.live)
+            output_open = &cap.dumpinfo;
+        info_hook = info;
+        setsignal(SIGUSR1, requestinfo);
+        if (gndo->ndo_vflag > 0) {
+            setsignal(SIGALRM, verbose_stats_dump);
+            alarm(1);
+        }
+    } else {
+        cap.printinfo = get_print_info(pcap_datalink(pd));
+        cap.callback = print_packet;
+        cap.user = (u_char *)&cap.printinfo;
+        info_hook = info;
+        setsignal(SIGUSR1, requestinfo);
+    }
+}
+
+static void print_listening(const options &opt, const capture &cap)
+{
+    if (cap.printing && gndo->ndo_vflag == 0)
+        fprintf(stderr, "%s: verbose output suppressed, use -v or -vv for full protocol decode\n", program_name);
+    else
+        fprintf(stderr, "%s: ", program_name);
+    int dlt = pcap_datalink(pd);
+    const char *name = pcap_datalink_val_to_name(dlt);
+    if (name != nullptr)
+        fprintf(stderr, "listening on %s, link-type %s (%s), capture size %u bytes\n", opt.device, name,
+                pcap_datalink_val_to_description(dlt), (unsigned)gndo->ndo_snaplen);
+    else
+        fprintf(stderr, "listening on %s, link-type %u, capture size %u bytes\n", opt.device, dlt,
+                (unsigned)gndo->ndo_snaplen);
+    fflush(stderr);
+}
+
+// ---- the run ---------------------------------------------------------------------
+
+static void close_capture(void)
+{
+    pcap_t *p = pd;
+    pd = nullptr;
+    pcap_close(p);
+}
+
+// Broken by a signal: the run ends here, with what the kernel already holds.
+static void end_on_stop(capture &cap)
+{
+    if (cap.live)
+        drain_live(cap.callback, cap.user);
+    if (cap.printing) {
+        putchar('\n');
+        fflush(stdout);
+    }
+    info(1);
+    close_capture();
+}
+
+// The end of one loop that was not stopped; status is the loop's.
+static void end_of_loop(const capture &cap, int status)
+{
+    if (cap.printing)
+        fflush(stdout);
+    if (status == -1)
+        fprintf(stderr, "%s: pcap_loop: %s\n", program_name, pcap_geterr(pd));
+    if (cap.live)
+        info(1);
+    close_capture();
+}
+
+// The next file of a -V list, opened, filtered and ready for its loop;
+// false at the end of the list.
+static bool open_next_file(capture &cap)
+{
+    if (cap.VFile == nullptr || (cap.file = get_next_file(cap.VFile)) == nullptr)
+        return false;
+    pd = open_file(cap.file, cap.VFile == stdin);
+    if (cap.printing) {
+        cap.printinfo = get_print_info(pcap_datalink(pd));
+    } else {
+        if (pcap_datalink(pd) != cap.first_dlt)
+            error("%s: new dlt does not match original", cap.file);
+        // Rotated files are opened on the capture now open.
+        cap.dumpinfo.pd = pd;
+    }
+    print_reading_line(cap.file, pd);
+    pcap_freecode(&cap.fcode);
+    if (pcap_compile(pd, &cap.fcode, cap.cmdbuf, gndo->ndo_Oflag, cap.netmask) < 0)
+        error("%s", pcap_geterr(pd));
+    return true;
+}
+
+// The capture loop, once per input file. Returns whether the loop of any
+// file failed.
+static bool run(const options &opt, capture &cap)
+{
+    bool failed = false;
+    for (;;) {
+        remaining = opt.cnt;
+        int status = run_loop(cap.callback, cap.user, &cap.fcode);
+        if (status == PCAP_ERROR_BREAK) {
+            end_on_stop(cap);
+            return failed;
+        }
+        end_of_loop(cap, status);
+        if (status == -1)
+            failed = true;
+        if (!open_next_file(cap))
+            return failed;
+    }
+}
+
+[[noreturn]] static void finish(capture &cap, bool failed)
+{
+    free(cap.cmdbuf);
+    if (!cap.printing)
+        savefile_close(&cap.dumpinfo);
+    if (fflush(stdout) != 0 || ferror(stdout)) {
+        fprintf(stderr, "%s: error writing standard output: %s\n", program_name, strerror(errno));
+        exit(1);
+    }
+    exit(failed ? 1 : 0);
+}
+
+static void start_up(const char *argv0)
 {
     dissect_options_defaults(gndo);
-    const char *cp = strrchr(argv[0], '/');
-    program_name = cp != nullptr ? cp + 1 : argv[0];
+    const char *cp = strrchr(argv0, '/');
+    program_name = cp != nullptr ? cp + 1 : argv0;
 
     // Packet output is fully buffered in a large buffer of our own; -l
     // switches to line buffering.
@@ -692,344 +1163,38 @@ int main(int argc, char **argv)
     char ebuf[PCAP_ERRBUF_SIZE];
     if (abort_on_misalignment(ebuf, sizeof(ebuf)) < 0)
         error("%s", ebuf);
+}
 
-    static char *device;  // held for the whole run
-    char *RFileName = nullptr, *VFileName = nullptr, *WFileName = nullptr;
-    char *infile = nullptr, *username = nullptr;
-    int cnt = -1;
-    int op;
-    long long v;
-    opterr = 0;
-    while ((op = getopt(argc, argv, "aAbB:c:C:dDeE:fF:G:hHi:Ij:JKlLm:M:nNOpP:qr:Rs:StT:uUvV:w:W:xXy:Yz:Z:")) != -1) {
-        switch (op) {
-        case 'a': break;
-        case 'A': ++gndo->ndo_Aflag; break;
-        case 'b': ++gndo->ndo_bflag; break;
-        case 'B':
-            if (!atoi_checked(optarg, &v) || v * 1024 > INT_MAX || v * 1024 <= 0)
-                error("invalid packet buffer size %s", optarg);
-            gndo->ndo_Bflag = (int)(v * 1024);
-            break;
-        case 'c':
-            if (!atoi_checked(optarg, &v) || v <= 0)
-                error("invalid packet count %s", optarg);
-            cnt = (int)v;
-            break;
-        case 'C':
-            if (!atoi_checked(optarg, &v) || v * 1000000 > INT_MAX || v < 0)
-                error("invalid file size %s", optarg);
-            gndo->ndo_Cflag = (int)(v * 1000000);
-            break;
-        case 'd': ++dflag; break;
-        case 'D': list_devices_and_exit();
-        case 'e': ++gndo->ndo_eflag; break;
-        case 'E': gndo->ndo_espsecret = take_secret(optarg); break;
-        case 'f': ++gndo->ndo_fflag; break;
-        case 'F': infile = optarg; break;
-        case 'G': {
-            if (!atoi_checked(optarg, &v) || v < 0)
-                error("invalid number of seconds %s", optarg);
-            gndo->ndo_Gflag = (int)v;
-            gndo->ndo_Gflag_count = 0;
-            struct timeval now;
-            if (gettimeofday(&now, nullptr) != 0)
-                error("main: can't get current time: %s", strerror(errno));
-            gndo->ndo_Gflag_time = now.tv_sec;
-            break;
-        }
-        case 'h': usage();
-        case 'H': ++gndo->ndo_Hflag; break;
-        case 'i':
-            if (strcmp(optarg, "0") == 0)
-                error("Invalid adapter index");
-            device = all_decimal(optarg) ? device_by_index(optarg) : optarg;
-            break;
-        case 'I': ++gndo->ndo_Iflag; break;
-        case 'j':
-            gndo->ndo_jflag = pcap_tstamp_type_name_to_val(optarg);
-            if (gndo->ndo_jflag < 0)
-                error("invalid time stamp type %s", optarg);
-            break;
-        case 'J': ++Jflag; break;
-        case 'K': ++gndo->ndo_Kflag; break;
-        case 'l': setvbuf(stdout, stdout_buf, _IOLBF, sizeof(stdout_buf)); break;
-        case 'L': ++Lflag; break;
-        case 'm':
-            fprintf(stderr, "%s: ignoring option `-m %s' ", program_name, optarg);
-            fprintf(stderr, "(no libsmi support)\n");
-            break;
-        case 'M': gndo->ndo_sigsecret = take_secret(optarg); break;
-        case 'n': ++gndo->ndo_nflag; break;
-        case 'N': ++gndo->ndo_Nflag; break;
-        case 'O': gndo->ndo_Oflag = 0; break;
-        case 'p': ++gndo->ndo_pflag; break;
-        case 'P':
-            if (strcasecmp(optarg, "in") == 0)
-                Pflag = PCAP_D_IN;
-            else if (strcasecmp(optarg, "out") == 0)
-                Pflag = PCAP_D_OUT;
-            else if (strcasecmp(optarg, "inout") == 0)
-                Pflag = PCAP_D_INOUT;
-            else
-                error("unknown capture direction `%s'", optarg);
-            break;
-        case 'q':
-            ++gndo->ndo_qflag;
-            ++gndo->ndo_suppress_default_print;
-            break;
-        case 'r': RFileName = optarg; break;
-        case 'R': gndo->ndo_Rflag = 0; break;
-        case 's': {
-            char *end;
-            errno = 0;
-            long n = strtol(optarg, &end, 0);
-            if (optarg == end || *end != '\0' || errno != 0 || n < 0 || n > 65535)
-                error("invalid snaplen %s", optarg);
-            gndo->ndo_snaplen = n == 0 ? 65535 : (int)n;
-            break;
-        }
-        case 'S': ++gndo->ndo_Sflag; break;
-        case 't': ++gndo->ndo_tflag; break;
-        case 'T': {
-            int t = 0;
-            for (const auto &pt : packet_types)
-                if (strcasecmp(optarg, pt.name) == 0)
-                    t = pt.type;
-            if (t == 0)
-                error("unknown packet type `%s'", optarg);
-            gndo->ndo_packettype = t;
-            break;
-        }
-        case 'u': ++gndo->ndo_uflag; break;
-        case 'U': ++gndo->ndo_Uflag; break;
-        case 'v': ++gndo->ndo_vflag; break;
-        case 'V': VFileName = optarg; break;
-        case 'w': WFileName = optarg; break;
-        case 'W':
-            if (!atoi_checked(optarg, &v) || v < 0)
-                error("invalid number of output files %s", optarg);
-            gndo->ndo_Wflag = (int)v;
-            gndo->ndo_WflagChars = getWflagChars(gndo->ndo_Wflag);
-            break;
-        case 'x':
-            ++gndo->ndo_xflag;
-            ++gndo->ndo_suppress_default_print;
-            break;
-        case 'X':
-            ++gndo->ndo_Xflag;
-            ++gndo->ndo_suppress_default_print;
-            break;
-        case 'y':
-            gndo->ndo_dltname = optarg;
-            gndo->ndo_dlt = pcap_datalink_name_to_val(optarg);
-            if (gndo->ndo_dlt < 0)
-                error("invalid data link type %s", gndo->ndo_dltname);
-            break;
-        case 'z':
-            zflag = strdup(optarg);
-            if (zflag == nullptr)
-                error("malloc");
-            break;
-        case 'Z':
-            username = strdup(optarg);
-            if (username == nullptr)
-                error("malloc");
-            break;
-        default: usage();
-        }
-    }
+int main(int argc, char **argv)
+{
+    start_up(argv[0]);
+    options opt = parse_options(argc, argv);
+    check_options(opt);
 
-    if (gndo->ndo_tflag > 5)
-        error("only -t, -tt, -ttt, -tttt and -ttttt are supported");
-    if (gndo->ndo_tflag == 0 || gndo->ndo_tflag == 4)
-        thiszone = gmt2local(0);
-    if (gndo->ndo_fflag != 0 && (VFileName != nullptr || RFileName != nullptr))
-        error("-f can not be used with -V or -r");
-    if (VFileName != nullptr && RFileName != nullptr)
-        error("-V and -r are mutually exclusive.");
-
-    if (WFileName != nullptr && gndo->ndo_Gflag != 0 && !has_time_conversion(WFileName))
-        warning("%s has no time conversion: each -G interval overwrites it", WFileName);
-
-    bpf_u_int32 localnet = 0, netmask = 0;
-    FILE *VFile = nullptr;
-    bool live = RFileName == nullptr && VFileName == nullptr;
-    if (live) {
-        if (device == nullptr) {
-            pcap_if_t *devs;
-            if (pcap_findalldevs(&devs, ebuf) < 0)
-                error("%s", ebuf);
-            if (devs == nullptr)
-                error("no suitable device found");
-            device = strdup(devs->name);
-            pcap_freealldevs(devs);
-            if (device == nullptr)
-                error("malloc");
-        }
-        pd = open_live(device);
+    capture cap;
+    cap.live = opt.RFileName == nullptr && opt.VFileName == nullptr;
+    if (cap.live) {
+        open_device(opt);
         give_up_privileges();
-        if (Lflag)
-            show_dlts_and_exit(device, pd);
-        if (gndo->ndo_dlt >= 0) {
-            if (pcap_set_datalink(pd, gndo->ndo_dlt) < 0)
-                error("%s", pcap_geterr(pd));
-            fprintf(stderr, "%s: data link type %s\n", program_name, gndo->ndo_dltname);
-            fflush(stderr);
-        }
-        int i = pcap_snapshot(pd);
-        if (gndo->ndo_snaplen < i) {
-            warning("snaplen raised from %d to %d", gndo->ndo_snaplen, i);
-            gndo->ndo_snaplen = i;
-        }
-        if (pcap_lookupnet(device, &localnet, &netmask, ebuf) < 0) {
-            localnet = 0;
-            netmask = 0;
-            warning("%s", ebuf);
-        }
+        set_up_device(opt, cap);
     } else {
         give_up_privileges();
-        if (VFileName != nullptr) {
-            if (strcmp(VFileName, "-") == 0)
-                VFile = stdin;
-            else
-                VFile = fopen(VFileName, "r");
-            if (VFile == nullptr)
-                error("Unable to open file: %s\n", strerror(errno));
-            RFileName = get_next_file(VFile);
-            if (RFileName == nullptr)
-                error("Nothing in %s\n", VFileName);
-        }
-        pd = open_file(RFileName, VFile == stdin);
-        print_reading_line(RFileName, pd);
+        open_first_file(opt, cap);
     }
-    int first_dlt = pcap_datalink(pd);
+    cap.first_dlt = pcap_datalink(pd);
 
-    char *cmdbuf = infile != nullptr ? read_infile(infile) : copy_argv(&argv[optind]);
-    struct bpf_program fcode;
-    if (pcap_compile(pd, &fcode, cmdbuf, gndo->ndo_Oflag, netmask) < 0)
-        error("%s", pcap_geterr(pd));
-    if (dflag) {
-        bpf_dump(&fcode, dflag);
-        pcap_close(pd);
-        exit(0);
-    }
-    init_addrtoname(localnet, netmask);
+    compile_filter(opt, cap);
+    init_addrtoname(cap.localnet, cap.netmask);
     init_checksum();
+    install_signals();
+    drop_privileges(opt);
+    set_filter(cap);
+    open_output(opt, cap);
+    if (cap.live)
+        print_listening(opt, cap);
 
-    setsignal(SIGPIPE, cleanup);
-    setsignal(SIGTERM, cleanup);
-    setsignal(SIGINT, cleanup);
-    setsignal(SIGCHLD, child_cleanup);
-    sighandler_fn oldhandler = setsignal(SIGHUP, cleanup);
-    if (oldhandler != SIG_DFL && oldhandler != SIG_ERR)
-        setsignal(SIGHUP, oldhandler);
-
-    if ((getuid() == 0 || geteuid() == 0) && username != nullptr)
-        droproot(username, nullptr);
-    free(username);
-
-    // A capture file is filtered in the loop (run_loop).
-    if (live && pcap_setfilter(pd, &fcode) < 0)
-        error("%s", pcap_geterr(pd));
-
-    pcap_handler callback;
-    u_char *pcap_userdata;
-    struct print_info printinfo;
-    struct dump_info dumpinfo;
-    if (WFileName != nullptr) {
-        if (!live)
-            check_first_output(WFileName, RFileName);
-        callback = savefile_open(&dumpinfo, pd, WFileName, zflag);
-        pcap_userdata = (u_char *)&dumpinfo;
-        if (!live)
-            output_open = &dumpinfo;
-        info_hook = info;
-        setsignal(SIGUSR1, requestinfo);
-        if (gndo->ndo_vflag > 0) {
-            setsignal(SIGALRM, verbose_stats_dump);
-            alarm(1);
-        }
-    } else {
-        printinfo = get_print_info(pcap_datalink(pd));
-        callback = print_packet;
-        pcap_userdata = (u_char *)&printinfo;
-        info_hook = info;
-        setsignal(SIGUSR1, requestinfo);
-    }
-    bool printing = WFileName == nullptr;
-
-    if (live) {
-        if (printing && gndo->ndo_vflag == 0)
-            fprintf(stderr, "%s: verbose output suppressed, use -v or -vv for full protocol decode\n",
-                    program_name);
-        else
-            fprintf(stderr, "%s: ", program_name);
-        int dlt = pcap_datalink(pd);
-        const char *name = pcap_datalink_val_to_name(dlt);
-        if (name != nullptr)
-            fprintf(stderr, "listening on %s, link-type %s (%s), capture size %u bytes\n", device, name,
-                    pcap_datalink_val_to_description(dlt), (unsigned)gndo->ndo_snaplen);
-        else
-            fprintf(stderr, "listening on %s, link-type %u, capture size %u bytes\n", device, dlt,
-                    (unsigned)gndo->ndo_snaplen);
-        fflush(stderr);
-    }
-
-    // Any file of a -V list whose loop failed makes the exit status 1.
-    bool failed = false;
-    for (;;) {
-        remaining = cnt;
-        int status = run_loop(callback, pcap_userdata, &fcode);
-        if (status == PCAP_ERROR_BREAK) {
-            // Broken by a signal: the run ends here, with what the kernel
-            // already holds.
-            if (live)
-                drain_live(callback, pcap_userdata);
-            if (printing) {
-                putchar('\n');
-                fflush(stdout);
-            }
-            info(1);
-            pcap_t *p = pd;
-            pd = nullptr;
-            pcap_close(p);
-            break;
-        }
-        if (printing)
-            fflush(stdout);
-        if (status == -1) {
-            fprintf(stderr, "%s: pcap_loop: %s\n", program_name, pcap_geterr(pd));
-            failed = true;
-        }
-        if (live)
-            info(1);
-        pcap_t *p = pd;
-        pd = nullptr;
-        pcap_close(p);
-        if (VFile == nullptr || (RFileName = get_next_file(VFile)) == nullptr)
-            break;
-        pd = open_file(RFileName, VFile == stdin);
-        if (printing) {
-            printinfo = get_print_info(pcap_datalink(pd));
-        } else {
-            if (pcap_datalink(pd) != first_dlt)
-                error("%s: new dlt does not match original", RFileName);
-            // Rotated files are opened on the capture now open.
-            dumpinfo.pd = pd;
-        }
-        print_reading_line(RFileName, pd);
-        pcap_freecode(&fcode);
-        if (pcap_compile(pd, &fcode, cmdbuf, gndo->ndo_Oflag, netmask) < 0)
-            error("%s", pcap_geterr(pd));
-    }
-    free(cmdbuf);
-    if (!printing)
-        savefile_close(&dumpinfo);
-    if (fflush(stdout) != 0 || ferror(stdout)) {
-        fprintf(stderr, "%s: error writing standard output: %s\n", program_name, strerror(errno));
-        exit(1);
-    }
-    exit(failed ? 1 : 0);
+    bool failed = run(opt, cap);
+    finish(cap, failed);
 }
 
 // ---- signals and statistics --------------------------------------------------
