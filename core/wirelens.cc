@@ -429,16 +429,14 @@ static ssize_t waiting_read(void *cookie, char *buf, size_t size)
 static int waiting_close(void *cookie)
 {
     auto *w = (waiting_input *)cookie;
-    int r = w->f == stdin ? 0 : fclose(w->f);
-    free(w);
-    return r;
+    return w->f == stdin ? 0 : fclose(w->f);
 }
 
+// One capture file is open at a time.
 static FILE *waiting_stream(FILE *f)
 {
-    auto *w = (waiting_input *)malloc(sizeof(waiting_input));
-    if (w == nullptr)
-        error("malloc");
+    static waiting_input input;
+    waiting_input *w = &input;
     w->f = f;
     w->fd = fileno(f);
     cookie_io_functions_t io = {waiting_read, nullptr, nullptr, waiting_close};

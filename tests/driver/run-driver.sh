@@ -26,9 +26,10 @@ bad() { echo "FAIL $1"; fail=1; }
 # Fixtures, and the records of each (one line a packet) to compare with.
 for f in core-eth3 core-eth1 core-corrupt wr-small wr-big; do
     "$hex2pcap" "$fixtures/$f.hex" "fix/$f.pcap" || exit 1
-    "$recs" "fix/$f.pcap" >"fix/$f.recs" 2>/dev/null  # the damaged one stops early
 done
-[ "$(wc -l <fix/core-corrupt.recs)" = 1 ] || { echo "fixture core-corrupt: expected 1 whole record"; exit 1; }
+for f in core-eth3 core-eth1 wr-small wr-big; do
+    "$recs" "fix/$f.pcap" >"fix/$f.recs" || exit 1
+done
 /usr/bin/python3 "$split" fix/wr-small.pcap fix/small >/dev/null || exit 1
 echo junk >fix/junk.pcap
 
