@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <grp.h>
 #include <limits.h>
+#include <poll.h>
 #include <pwd.h>
 #include <stdio.h>
 #include <stdio_ext.h>
@@ -29,6 +30,12 @@
 #endif
 
 static pcap_t *volatile pd;  // the open capture; null between files
+static bool reading_files;   // pd is a capture file, not a device
+// Packets read from capture files before the filter: a file's count of
+// packets received by the filter, as the kernel keeps it for a device.
+static u_int packets_read;
+// Packets still to be handled in this file's loop under -c (-1: no limit).
+static int remaining = -1;
 // Set by the signal handlers, acted on by the main flow between packets.
 static volatile sig_atomic_t stats_due;       // the one-second alarm of -w -v
 static int supports_monitor_mode;
@@ -82,6 +89,7 @@ static char *copy_argv(char **argv)
 }
 
 // The filter file; "#" comments become blanks up to the end of their line.
+// It is read to its end: a pipe or a terminal has no size to go by.
 static char *read_infile(const char *fname)
 {
     int fd = open(fname, O_RDONLY);
@@ -90,13 +98,34 @@ static char *read_infile(const char *fname)
     struct stat st;
     if (fstat(fd, &st) < 0)
         error("can't stat %s: %s", fname, strerror(errno));
-    char *cp = (char *)malloc((size_t)st.st_size + 1);
+    size_t size = S_ISREG(st.st_mode) ? (size_t)st.st_size + 1 : 4096;
+    char *cp = (char *)malloc(size);
     if (cp == nullptr)
-        error("malloc(%d) for %s: %s", (int)st.st_size + 1, fname, strerror(errno));
-    ssize_t cc = read(fd, cp, (size_t)st.st_size);
-    if (cc < 0)
-        error("read %s: %s", fname, strerror(errno));
-    if (cc != st.st_size)
+        error("malloc(%d) for %s: %s", (int)size, fname, strerror(errno));
+    ssize_t cc = 0;
+    for (;;) {
+        // Into the room left, or, when the buffer is full, one byte to see
+        // whether there is more (a regular file normally ends there).
+        char extra;
+        bool full = (size_t)cc + 1 == size;
+        ssize_t n = full ? read(fd, &extra, 1) : read(fd, cp + cc, size - 1 - (size_t)cc);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            error("read %s: %s", fname, strerror(errno));
+        if (n == 0)
+            break;
+        if (full) {
+            char *bigger = size > SIZE_MAX / 2 ? nullptr : (char *)realloc(cp, size * 2);
+            if (bigger == nullptr)
+                error("malloc(%d) for %s: %s", (int)(size * 2), fname, strerror(errno));
+            cp = bigger;
+            size *= 2;
+            cp[cc] = extra;
+        }
+        cc += n;
+    }
+    if (S_ISREG(st.st_mode) && cc < st.st_size)
         error("short read %s (%d != %d)", fname, (int)cc, (int)st.st_size);
     close(fd);
     for (ssize_t i = 0; i < cc; i++) {
@@ -108,16 +137,35 @@ static char *read_infile(const char *fname)
     return cp;
 }
 
-// One name of the -V list; null at the end of the list.
-static char *get_next_file(FILE *VFile, char *ptr)
+// One name of the -V list, without its line end (a newline, or a carriage
+// return and a newline); null at the end of the list. The text is valid
+// until the next call.
+static char *get_next_file(FILE *VFile)
 {
-    char *ret = fgets(ptr, 1024, VFile);
-    if (ret == nullptr)
+    static char *line;
+    static size_t size;
+    ssize_t n = getline(&line, &size, VFile);
+    if (n <= 0)
         return nullptr;
-    size_t n = strlen(ptr);
-    if (n > 0 && ptr[n - 1] == '\n')
-        ptr[n - 1] = '\0';
-    return ret;
+    if (line[n - 1] == '\n')
+        line[--n] = '\0';
+    if (n > 0 && line[n - 1] == '\r')
+        line[--n] = '\0';
+    return line;
+}
+
+// Whether a -w name holds a strftime conversion ("%%" is a plain "%").
+static bool has_time_conversion(const char *name)
+{
+    for (const char *p = name; *p != '\0'; p++) {
+        if (*p != '%')
+            continue;
+        if (p[1] == '%')
+            p++;
+        else if (p[1] != '\0')
+            return true;
+    }
+    return false;
 }
 
 static int getWflagChars(int x)
@@ -324,7 +372,113 @@ static void print_reading_line(const char *file, pcap_t *p)
 // keeps one of its own.
 #define READ_BUFFER_SIZE (1 << 20)
 
-static pcap_t *open_file(const char *file)
+static struct stat input_stat;  // of the capture file being read
+
+static const char *shown_input(const char *file)
+{
+    return strcmp(file, "-") == 0 ? "standard input" : file;
+}
+
+// A pipe, FIFO or terminal is read through a stream of our own that waits
+// for data in ppoll, with the signals of the driver let through only there:
+// a statistics request is answered while the input is idle, and a stop
+// ends the wait (the read then fails with EINTR, which the loop takes as
+// the stop it is). A plain read would either restart and wait on, or fail
+// in the middle of a record.
+struct waiting_input {
+    FILE *f;  // the stream opened on the file (stdin is never closed)
+    int fd;
+};
+
+static ssize_t waiting_read(void *cookie, char *buf, size_t size)
+{
+    auto *w = (waiting_input *)cookie;
+    sigset_t block, old;
+    sigemptyset(&block);
+    for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGPIPE, SIGUSR1, SIGALRM})
+        sigaddset(&block, sig);
+    for (;;) {
+        sigprocmask(SIG_BLOCK, &block, &old);
+        if (stop_requested) {
+            sigprocmask(SIG_SETMASK, &old, nullptr);
+            errno = EINTR;
+            return -1;
+        }
+        if (infoprint) {
+            sigprocmask(SIG_SETMASK, &old, nullptr);
+            info(0);
+            continue;
+        }
+        struct pollfd pfd = {w->fd, POLLIN, 0};
+        int r = ppoll(&pfd, 1, nullptr, &old);
+        int err = errno;
+        sigprocmask(SIG_SETMASK, &old, nullptr);
+        if (r < 0) {
+            if (err == EINTR)
+                continue;
+            errno = err;
+            return -1;
+        }
+        ssize_t n = read(w->fd, buf, size);
+        if (n >= 0 || (errno != EINTR && errno != EAGAIN))
+            return n;
+    }
+}
+
+static int waiting_close(void *cookie)
+{
+    auto *w = (waiting_input *)cookie;
+    return w->f == stdin ? 0 : fclose(w->f);
+}
+
+// One capture file is open at a time.
+static FILE *waiting_stream(FILE *f)
+{
+    static waiting_input input;
+    waiting_input *w = &input;
+    w->f = f;
+    w->fd = fileno(f);
+    cookie_io_functions_t io = {waiting_read, nullptr, nullptr, waiting_close};
+    FILE *s = fopencookie(w, "rb", io);
+    if (s == nullptr)
+        error("fopencookie: %s", strerror(errno));
+    return s;
+}
+
+// Writing over the capture being read would truncate it under the reader:
+// refused when the output (out, named outname) is the same regular file.
+static void refuse_writing_input(const char *outname, const struct stat *out, const char *file)
+{
+    if (S_ISREG(out->st_mode) && S_ISREG(input_stat.st_mode) && out->st_dev == input_stat.st_dev &&
+        out->st_ino == input_stat.st_ino)
+        error("output file %s is the file being read (%s)", strcmp(outname, "-") == 0 ? "standard output" : outname,
+              shown_input(file));
+}
+
+// Before the first output file is opened (and truncated).
+static void check_first_output(const char *WFileName, const char *file)
+{
+    static char name[1025];
+    MakeFilename(name, WFileName, 0, gndo->ndo_Cflag != 0 ? gndo->ndo_WflagChars : 0);
+    struct stat st;
+    if (strcmp(name, "-") == 0 ? fstat(STDOUT_FILENO, &st) == 0 : stat(name, &st) == 0)
+        refuse_writing_input(name, &st, file);
+}
+
+// The output already open while the files of a -V list are read: each is
+// checked against it before it is read.
+static const struct dump_info *output_open;
+
+static void check_open_output(const struct dump_info *di, const char *file)
+{
+    struct stat st;
+    if (di->p != nullptr && fstat(fileno(pcap_dump_file(di->p)), &st) == 0)
+        refuse_writing_input(di->CurrentFileName, &st, file);
+}
+
+// Opens a capture file ("-": standard input); list_on_stdin tells that the
+// -V list is read from standard input, whose stream then keeps its buffer.
+static pcap_t *open_file(const char *file, bool list_on_stdin)
 {
     static char file_buf[READ_BUFFER_SIZE];
     static char stdin_buf[READ_BUFFER_SIZE];
@@ -333,21 +487,51 @@ static pcap_t *open_file(const char *file)
     FILE *f;
     if (strcmp(file, "-") == 0) {
         f = stdin;
-        if (!stdin_set) {
-            setvbuf(f, stdin_buf, _IOFBF, sizeof(stdin_buf));
-            stdin_set = true;
-        }
     } else {
         f = fopen(file, "rbe");
         if (f == nullptr)
             error("%s: %s", file, strerror(errno));
-        setvbuf(f, file_buf, _IOFBF, sizeof(file_buf));
+    }
+    if (fstat(fileno(f), &input_stat) != 0)
+        error("%s: %s", shown_input(file), strerror(errno));
+    if (output_open != nullptr)
+        check_open_output(output_open, file);
+    if (!S_ISREG(input_stat.st_mode) && !(f == stdin && list_on_stdin))
+        f = waiting_stream(f);
+    if (f == stdin) {
+        if (!stdin_set && !list_on_stdin) {
+            setvbuf(f, stdin_buf, _IOFBF, sizeof(stdin_buf));
+            stdin_set = true;
+        }
+    } else {
+        setvbuf(f, strcmp(file, "-") == 0 ? stdin_buf : file_buf, _IOFBF, READ_BUFFER_SIZE);
     }
     __fsetlocking(f, FSETLOCKING_BYCALLER);
     pcap_t *p = pcap_fopen_offline(f, ebuf);
     if (p == nullptr)
-        error("%s", ebuf);
+        error("%s: %s", shown_input(file), ebuf);
+    reading_files = true;
     return p;
+}
+
+// Capture files are filtered here rather than by the library, so that the
+// packets read are counted whether they pass or not.
+struct file_filter {
+    pcap_handler callback;
+    u_char *user;
+    const struct bpf_program *fcode;
+    u_int base;  // packets_captured when the loop started
+};
+
+static void filter_file_packet(u_char *user, const struct pcap_pkthdr *h, const u_char *sp)
+{
+    auto *ff = (file_filter *)user;
+    ++packets_read;
+    if (pcap_offline_filter(ff->fcode, h, sp) == 0)
+        return;
+    ff->callback(ff->user, h, sp);
+    if (remaining > 0 && packets_captured - ff->base >= (u_int)remaining)
+        pcap_breakloop(pd);
 }
 
 // Answers, between packets, the requests that arrived while no packet was
@@ -366,25 +550,67 @@ static void answer_requests(void)
     }
 }
 
-// The capture loop over the open capture for up to cnt packets (-1: no
-// limit). The statistics signals break the loop when no packet is being
-// handled; they are answered here and the loop goes on with the packets left.
-// PCAP_ERROR_BREAK is returned only when a signal stopped the capture.
-static int run_loop(int cnt, pcap_handler callback, u_char *user)
+// The capture loop over the open capture for the `remaining` packets (-1:
+// no limit); a file is filtered by fcode on the way. The statistics signals
+// break the loop when no packet is being handled; they are answered here and
+// the loop goes on with the packets left. PCAP_ERROR_BREAK is returned only
+// when a signal stopped the capture; a read that the stop interrupted is
+// part of the stop, not an error.
+static int run_loop(pcap_handler callback, u_char *user, const struct bpf_program *fcode)
 {
     for (;;) {
         if (stop_requested)
             return PCAP_ERROR_BREAK;
+        if (remaining == 0)
+            return 0;
         u_int before = packets_captured;
-        int status = pcap_loop(pd, cnt, callback, user);
-        if (status != PCAP_ERROR_BREAK || stop_requested)
+        int status;
+        if (reading_files) {
+            file_filter ff = {callback, user, fcode, before};
+            status = pcap_loop(pd, -1, filter_file_packet, (u_char *)&ff);
+        } else {
+            status = pcap_loop(pd, remaining, callback, user);
+        }
+        if (remaining > 0)
+            remaining -= (int)(packets_captured - before);
+        if (stop_requested && (status == PCAP_ERROR_BREAK || status == PCAP_ERROR))
+            return PCAP_ERROR_BREAK;
+        if (status != PCAP_ERROR_BREAK)
             return status;
         answer_requests();
-        if (cnt > 0) {
-            cnt -= (int)(packets_captured - before);
-            if (cnt <= 0)
-                return 0;
-        }
+    }
+}
+
+// A stop leaves in the kernel's buffer packets it has already counted as
+// received by the filter. They are collected before the capture is closed,
+// without waiting for new ones: the wait is only for those counted and not
+// yet handed over, which the kernel passes on within the read time-out.
+static void drain_live(pcap_handler callback, u_char *user)
+{
+    char ebuf[PCAP_ERRBUF_SIZE];
+    if (pcap_setnonblock(pd, 1, ebuf) < 0)
+        return;
+    int fd = pcap_get_selectable_fd(pd);
+    struct timespec start, now;
+    clock_gettime(CLOCK_MONOTONIC, &start);
+    while (remaining != 0) {
+        u_int before = packets_captured;
+        int n = pcap_dispatch(pd, remaining, callback, user);
+        if (remaining > 0)
+            remaining -= (int)(packets_captured - before);
+        if (n < 0)
+            break;  // an error, or a second stop
+        if (n > 0)
+            continue;
+        struct pcap_stat st;
+        if (pcap_stats(pd, &st) < 0 || st.ps_recv - st.ps_drop <= packets_captured)
+            break;
+        clock_gettime(CLOCK_MONOTONIC, &now);
+        long waited_ms = (now.tv_sec - start.tv_sec) * 1000 + (now.tv_nsec - start.tv_nsec) / 1000000;
+        if (fd < 0 || waited_ms > 1500)
+            break;
+        struct pollfd pfd = {fd, POLLIN, 0};
+        poll(&pfd, 1, 50);
     }
 }
 
@@ -448,11 +674,482 @@ static pcap_t *open_live(const char *device)
     return p;
 }
 
-int main(int argc, char **argv)
+// ---- the command line ----------------------------------------------------------
+
+// What the command line gives beyond the options record.
+struct options {
+    char *device = nullptr;     // -i, else the default device
+    char *RFileName = nullptr;  // -r
+    char *VFileName = nullptr;  // -V
+    char *WFileName = nullptr;  // -w
+    char *infile = nullptr;     // -F
+    char *username = nullptr;   // -Z
+    int cnt = -1;               // -c, per input file (-1: no limit)
+    char **filter_words;        // the words after the options
+};
+
+// The values of options; an invalid one is fatal at once, before the options
+// after it are looked at. -B, -c, -C, -G and -W are read as atoi reads them.
+static int buffer_size_arg(const char *arg)
+{
+    long long v;
+    if (!atoi_checked(arg, &v) || v * 1024 > INT_MAX || v * 1024 <= 0)
+        error("invalid packet buffer size %s", arg);
+    return (int)(v * 1024);
+}
+
+static int count_arg(const char *arg)
+{
+    long long v;
+    if (!atoi_checked(arg, &v) || v <= 0)
+        error("invalid packet count %s", arg);
+    return (int)v;
+}
+
+static int file_size_arg(const char *arg)
+{
+    long long v;
+    if (!atoi_checked(arg, &v) || v * 1000000 > INT_MAX || v < 0)
+        error("invalid file size %s", arg);
+    return (int)(v * 1000000);
+}
+
+static void set_rotation_interval(const char *arg)
+{
+    long long v;
+    if (!atoi_checked(arg, &v) || v < 0)
+        error("invalid number of seconds %s", arg);
+    gndo->ndo_Gflag = (int)v;
+    gndo->ndo_Gflag_count = 0;
+    struct timeval now;
+    if (gettimeofday(&now, nullptr) != 0)
+        error("main: can't get current time: %s", strerror(errno));
+    gndo->ndo_Gflag_time = now.tv_sec;
+}
+
+static void set_file_count(const char *arg)
+{
+    long long v;
+    if (!atoi_checked(arg, &v) || v < 0)
+        error("invalid number of output files %s", arg);
+    gndo->ndo_Wflag = (int)v;
+    gndo->ndo_WflagChars = getWflagChars(gndo->ndo_Wflag);
+}
+
+static char *device_arg(char *arg)
+{
+    if (strcmp(arg, "0") == 0)
+        error("Invalid adapter index");
+    return all_decimal(arg) ? device_by_index(arg) : arg;
+}
+
+static int tstamp_type_arg(const char *arg)
+{
+    int type = pcap_tstamp_type_name_to_val(arg);
+    if (type < 0)
+        error("invalid time stamp type %s", arg);
+    return type;
+}
+
+static int direction_arg(const char *arg)
+{
+    if (strcasecmp(arg, "in") == 0)
+        return PCAP_D_IN;
+    if (strcasecmp(arg, "out") == 0)
+        return PCAP_D_OUT;
+    if (strcasecmp(arg, "inout") == 0)
+        return PCAP_D_INOUT;
+    error("unknown capture direction `%s'", arg);
+}
+
+static int snaplen_arg(const char *arg)
+{
+    char *end;
+    errno = 0;
+    long n = strtol(arg, &end, 0);
+    if (arg == end || *end != '\0' || errno != 0 || n < 0 || n > 65535)
+        error("invalid snaplen %s", arg);
+    return n == 0 ? 65535 : (int)n;
+}
+
+static int packet_type_arg(const char *arg)
+{
+    int t = 0;
+    for (const auto &pt : packet_types)
+        if (strcasecmp(arg, pt.name) == 0)
+            t = pt.type;
+    if (t == 0)
+        error("unknown packet type `%s'", arg);
+    return t;
+}
+
+static void set_dlt(char *arg)
+{
+    gndo->ndo_dltname = arg;
+    gndo->ndo_dlt = pcap_datalink_name_to_val(arg);
+    if (gndo->ndo_dlt < 0)
+        error("invalid data link type %s", gndo->ndo_dltname);
+}
+
+static char *copy_arg(const char *arg)
+{
+    char *copy = strdup(arg);
+    if (copy == nullptr)
+        error("malloc");
+    return copy;
+}
+
+// One option, in command-line order; -D, -h and unknown letters end the run.
+static void parse_option(int op, char *arg, options &opt)
+{
+    dissect_options *ndo = gndo;
+    switch (op) {
+    case 'a': break;
+    case 'A': ++ndo->ndo_Aflag; break;
+    case 'b': ++ndo->ndo_bflag; break;
+    case 'B': ndo->ndo_Bflag = buffer_size_arg(arg); break;
+    case 'c': opt.cnt = count_arg(arg); break;
+    case 'C': ndo->ndo_Cflag = file_size_arg(arg); break;
+    case 'd': ++dflag; break;
+    case 'D': list_devices_and_exit();
+    case 'e': ++ndo->ndo_eflag; break;
+    case 'E': ndo->ndo_espsecret = take_secret(arg); break;
+    case 'f': ++ndo->ndo_fflag; break;
+    case 'F': opt.infile = arg; break;
+    case 'G': set_rotation_interval(arg); break;
+    case 'h': usage();
+    case 'H': ++ndo->ndo_Hflag; break;
+    case 'i': opt.device = device_arg(arg); break;
+    case 'I': ++ndo->ndo_Iflag; break;
+    case 'j': ndo->ndo_jflag = tstamp_type_arg(arg); break;
+    case 'J': ++Jflag; break;
+    case 'K': ++ndo->ndo_Kflag; break;
+    case 'l': setvbuf(stdout, stdout_buf, _IOLBF, sizeof(stdout_buf)); break;
+    case 'L': ++Lflag; break;
+    case 'm':
+        fprintf(stderr, "%s: ignoring option `-m %s' ", program_name, arg);
+        fprintf(stderr, "(no libsmi support)\n");
+        break;
+    case 'M': ndo->ndo_sigsecret = take_secret(arg); break;
+    case 'n': ++ndo->ndo_nflag; break;
+    case 'N': ++ndo->ndo_Nflag; break;
+    case 'O': ndo->ndo_Oflag = 0; break;
+    case 'p': ++ndo->ndo_pflag; break;
+    case 'P': Pflag = direction_arg(arg); break;
+    case 'q':
+        ++ndo->ndo_qflag;
+        ++ndo->ndo_suppress_default_print;
+        break;
+    case 'r': opt.RFileName = arg; break;
+    case 'R': ndo->ndo_Rflag = 0; break;
+    case 's': ndo->ndo_snaplen = snaplen_arg(arg); break;
+    case 'S': ++ndo->ndo_Sflag; break;
+    case 't': ++ndo->ndo_tflag; break;
+    case 'T': ndo->ndo_packettype = packet_type_arg(arg); break;
+    case 'u': ++ndo->ndo_uflag; break;
+    case 'U': ++ndo->ndo_Uflag; break;
+    case 'v': ++ndo->ndo_vflag; break;
+    case 'V': opt.VFileName = arg; break;
+    case 'w': opt.WFileName = arg; break;
+    case 'W': set_file_count(arg); break;
+    case 'x':
+        ++ndo->ndo_xflag;
+        ++ndo->ndo_suppress_default_print;
+        break;
+    case 'X':
+        ++ndo->ndo_Xflag;
+        ++ndo->ndo_suppress_default_print;
+        break;
+    case 'y': set_dlt(arg); break;
+    case 'z': zflag = copy_arg(arg); break;
+    case 'Z': opt.username = copy_arg(arg); break;
+    default: usage();
+    }
+}
+
+static options parse_options(int argc, char **argv)
+{
+    options opt;
+    int op;
+    opterr = 0;
+    while ((op = getopt(argc, argv, "aAbB:c:C:dDeE:fF:G:hHi:Ij:JKlLm:M:nNOpP:qr:Rs:StT:uUvV:w:W:xXy:Yz:Z:")) != -1)
+        parse_option(op, optarg, opt);
+    opt.filter_words = &argv[optind];
+    return opt;
+}
+
+// The checks between options, once all are read.
+static void check_options(const options &opt)
+{
+    if (gndo->ndo_tflag > 5)
+        error("only -t, -tt, -ttt, -tttt and -ttttt are supported");
+    if (gndo->ndo_tflag == 0 || gndo->ndo_tflag == 4)
+        thiszone = gmt2local(0);
+    if (gndo->ndo_fflag != 0 && (opt.VFileName != nullptr || opt.RFileName != nullptr))
+        error("-f can not be used with -V or -r");
+    if (opt.VFileName != nullptr && opt.RFileName != nullptr)
+        error("-V and -r are mutually exclusive.");
+    if (opt.WFileName != nullptr && gndo->ndo_Gflag != 0 && !has_time_conversion(opt.WFileName))
+        warning("%s has no time conversion: each -G interval overwrites it", opt.WFileName);
+}
+
+// ---- the capture source, the filter and the output -----------------------------
+
+// The capture being run and what its loop needs.
+struct capture {
+    bool live;
+    FILE *VFile = nullptr;           // the -V list
+    const char *file = nullptr;      // the capture file being read
+    bpf_u_int32 localnet = 0, netmask = 0;
+    int first_dlt;                   // of the first input: every -V file must have it with -w
+    char *cmdbuf = nullptr;          // the filter text
+    struct bpf_program fcode;
+    bool printing;                   // else writing (-w)
+    pcap_handler callback;
+    u_char *user;
+    struct print_info printinfo;
+    struct dump_info dumpinfo;
+};
+
+// A live capture: the device (libpcap's first when -i is not given), then
+// the handle, set up and activated.
+static void open_device(options &opt)
+{
+    if (opt.device == nullptr) {
+        pcap_if_t *devs;
+        char ebuf[PCAP_ERRBUF_SIZE];
+        if (pcap_findalldevs(&devs, ebuf) < 0)
+            error("%s", ebuf);
+        if (devs == nullptr)
+            error("no suitable device found");
+        opt.device = copy_arg(devs->name);
+        pcap_freealldevs(devs);
+    }
+    pd = open_live(opt.device);
+}
+
+// The steps of a live capture that follow the privileges: -L, -y, the
+// snapshot length libpcap settled on, and the network for the filter.
+static void set_up_device(const options &opt, capture &cap)
+{
+    if (Lflag)
+        show_dlts_and_exit(opt.device, pd);
+    if (gndo->ndo_dlt >= 0) {
+        if (pcap_set_datalink(pd, gndo->ndo_dlt) < 0)
+            error("%s", pcap_geterr(pd));
+        fprintf(stderr, "%s: data link type %s\n", program_name, gndo->ndo_dltname);
+        fflush(stderr);
+    }
+    int i = pcap_snapshot(pd);
+    if (gndo->ndo_snaplen < i) {
+        warning("snaplen raised from %d to %d", gndo->ndo_snaplen, i);
+        gndo->ndo_snaplen = i;
+    }
+    char ebuf[PCAP_ERRBUF_SIZE];
+    if (pcap_lookupnet(opt.device, &cap.localnet, &cap.netmask, ebuf) < 0) {
+        cap.localnet = 0;
+        cap.netmask = 0;
+        warning("%s", ebuf);
+    }
+}
+
+// -r, or the first file of the -V list.
+static void open_first_file(const options &opt, capture &cap)
+{
+    cap.file = opt.RFileName;
+    if (opt.VFileName != nullptr) {
+        if (strcmp(opt.VFileName, "-") == 0)
+            cap.VFile = stdin;
+        else
+            cap.VFile = fopen(opt.VFileName, "r");
+        if (cap.VFile == nullptr)
+            error("Unable to open file: %s\n", strerror(errno));
+        cap.file = get_next_file(cap.VFile);
+        if (cap.file == nullptr)
+            error("Nothing in %s\n", opt.VFileName);
+    }
+    pd = open_file(cap.file, cap.VFile == stdin);
+    print_reading_line(cap.file, pd);
+}
+
+// The filter text, compiled for the capture; -d prints the program and exits.
+static void compile_filter(const options &opt, capture &cap)
+{
+    cap.cmdbuf = opt.infile != nullptr ? read_infile(opt.infile) : copy_argv(opt.filter_words);
+    if (pcap_compile(pd, &cap.fcode, cap.cmdbuf, gndo->ndo_Oflag, cap.netmask) < 0)
+        error("%s", pcap_geterr(pd));
+    if (dflag) {
+        bpf_dump(&cap.fcode, dflag);
+        pcap_close(pd);
+        exit(0);
+    }
+}
+
+static void install_signals(void)
+{
+    setsignal(SIGPIPE, cleanup);
+    setsignal(SIGTERM, cleanup);
+    setsignal(SIGINT, cleanup);
+    setsignal(SIGCHLD, child_cleanup);
+    sighandler_fn oldhandler = setsignal(SIGHUP, cleanup);
+    if (oldhandler != SIG_DFL && oldhandler != SIG_ERR)
+        setsignal(SIGHUP, oldhandler);
+}
+
+// -Z: a run started by root goes on as that user.
+static void drop_privileges(options &opt)
+{
+    if ((getuid() == 0 || geteuid() == 0) && opt.username != nullptr)
+        droproot(opt.username, nullptr);
+    free(opt.username);
+    opt.username = nullptr;
+}
+
+// A device filters in the kernel; a capture file is filtered in the loop
+// (run_loop).
+static void set_filter(capture &cap)
+{
+    if (cap.live && pcap_setfilter(pd, &cap.fcode) < 0)
+        error("%s", pcap_geterr(pd));
+}
+
+// The writer with -w, else the printer for the capture's link type; and the
+// statistics signals.
+static void open_output(const options &opt, capture &cap)
+{
+    cap.printing = opt.WFileName == nullptr;
+    if (!cap.printing) {
+        if (!cap.live)
+            check_first_output(opt.WFileName, cap.file);
+        cap.callback = savefile_open(&cap.dumpinfo, pd, opt.WFileName, zflag);
+        cap.user = (u_char *)&cap.dumpinfo;
+        if (!cap.live)
+            output_open = &cap.dumpinfo;
+        info_hook = info;
+        setsignal(SIGUSR1, requestinfo);
+        if (gndo->ndo_vflag > 0) {
+            setsignal(SIGALRM, verbose_stats_dump);
+            alarm(1);
+        }
+    } else {
+        cap.printinfo = get_print_info(pcap_datalink(pd));
+        cap.callback = print_packet;
+        cap.user = (u_char *)&cap.printinfo;
+        info_hook = info;
+        setsignal(SIGUSR1, requestinfo);
+    }
+}
+
+static void print_listening(const options &opt, const capture &cap)
+{
+    if (cap.printing && gndo->ndo_vflag == 0)
+        fprintf(stderr, "%s: verbose output suppressed, use -v or -vv for full protocol decode\n", program_name);
+    else
+        fprintf(stderr, "%s: ", program_name);
+    int dlt = pcap_datalink(pd);
+    const char *name = pcap_datalink_val_to_name(dlt);
+    if (name != nullptr)
+        fprintf(stderr, "listening on %s, link-type %s (%s), capture size %u bytes\n", opt.device, name,
+                pcap_datalink_val_to_description(dlt), (unsigned)gndo->ndo_snaplen);
+    else
+        fprintf(stderr, "listening on %s, link-type %u, capture size %u bytes\n", opt.device, dlt,
+                (unsigned)gndo->ndo_snaplen);
+    fflush(stderr);
+}
+
+// ---- the run ---------------------------------------------------------------------
+
+static void close_capture(void)
+{
+    pcap_t *p = pd;
+    pd = nullptr;
+    pcap_close(p);
+}
+
+// Broken by a signal: the run ends here, with what the kernel already holds.
+static void end_on_stop(capture &cap)
+{
+    if (cap.live)
+        drain_live(cap.callback, cap.user);
+    if (cap.printing) {
+        putchar('\n');
+        fflush(stdout);
+    }
+    info(1);
+    close_capture();
+}
+
+// The end of one loop that was not stopped; status is the loop's.
+static void end_of_loop(const capture &cap, int status)
+{
+    if (cap.printing)
+        fflush(stdout);
+    if (status == -1)
+        fprintf(stderr, "%s: pcap_loop: %s\n", program_name, pcap_geterr(pd));
+    if (cap.live)
+        info(1);
+    close_capture();
+}
+
+// The next file of a -V list, opened, filtered and ready for its loop;
+// false at the end of the list.
+static bool open_next_file(capture &cap)
+{
+    if (cap.VFile == nullptr || (cap.file = get_next_file(cap.VFile)) == nullptr)
+        return false;
+    pd = open_file(cap.file, cap.VFile == stdin);
+    if (cap.printing) {
+        cap.printinfo = get_print_info(pcap_datalink(pd));
+    } else {
+        if (pcap_datalink(pd) != cap.first_dlt)
+            error("%s: new dlt does not match original", cap.file);
+        // Rotated files are opened on the capture now open.
+        cap.dumpinfo.pd = pd;
+    }
+    print_reading_line(cap.file, pd);
+    pcap_freecode(&cap.fcode);
+    if (pcap_compile(pd, &cap.fcode, cap.cmdbuf, gndo->ndo_Oflag, cap.netmask) < 0)
+        error("%s", pcap_geterr(pd));
+    return true;
+}
+
+// The capture loop, once per input file. Returns whether the loop of any
+// file failed.
+static bool run(const options &opt, capture &cap)
+{
+    bool failed = false;
+    for (;;) {
+        remaining = opt.cnt;
+        int status = run_loop(cap.callback, cap.user, &cap.fcode);
+        if (status == PCAP_ERROR_BREAK) {
+            end_on_stop(cap);
+            return failed;
+        }
+        end_of_loop(cap, status);
+        if (status == -1)
+            failed = true;
+        if (!open_next_file(cap))
+            return failed;
+    }
+}
+
+[[noreturn]] static void finish(capture &cap, bool failed)
+{
+    free(cap.cmdbuf);
+    if (!cap.printing)
+        savefile_close(&cap.dumpinfo);
+    if (fflush(stdout) != 0 || ferror(stdout)) {
+        fprintf(stderr, "%s: error writing standard output: %s\n", program_name, strerror(errno));
+        exit(1);
+    }
+    exit(failed ? 1 : 0);
+}
+
+static void start_up(const char *argv0)
 {
     dissect_options_defaults(gndo);
-    const char *cp = strrchr(argv[0], '/');
-    program_name = cp != nullptr ? cp + 1 : argv[0];
+    const char *cp = strrchr(argv0, '/');
+    program_name = cp != nullptr ? cp + 1 : argv0;
 
     // Packet output is fully buffered in a large buffer of our own; -l
     // switches to line buffering.
@@ -463,340 +1160,40 @@ int main(int argc, char **argv)
     char ebuf[PCAP_ERRBUF_SIZE];
     if (abort_on_misalignment(ebuf, sizeof(ebuf)) < 0)
         error("%s", ebuf);
+}
 
-    static char *device;  // held for the whole run
-    char *RFileName = nullptr, *VFileName = nullptr, *WFileName = nullptr;
-    char *infile = nullptr, *username = nullptr;
-    int cnt = -1;
-    int op;
-    long long v;
-    opterr = 0;
-    while ((op = getopt(argc, argv, "aAbB:c:C:dDeE:fF:G:hHi:Ij:JKlLm:M:nNOpP:qr:Rs:StT:uUvV:w:W:xXy:Yz:Z:")) != -1) {
-        switch (op) {
-        case 'a': break;
-        case 'A': ++gndo->ndo_Aflag; break;
-        case 'b': ++gndo->ndo_bflag; break;
-        case 'B':
-            if (!atoi_checked(optarg, &v) || v * 1024 > INT_MAX || v * 1024 <= 0)
-                error("invalid packet buffer size %s", optarg);
-            gndo->ndo_Bflag = (int)(v * 1024);
-            break;
-        case 'c':
-            if (!atoi_checked(optarg, &v) || v <= 0)
-                error("invalid packet count %s", optarg);
-            cnt = (int)v;
-            break;
-        case 'C':
-            if (!atoi_checked(optarg, &v) || v * 1000000 > INT_MAX || v < 0)
-                error("invalid file size %s", optarg);
-            gndo->ndo_Cflag = (int)(v * 1000000);
-            break;
-        case 'd': ++dflag; break;
-        case 'D': list_devices_and_exit();
-        case 'e': ++gndo->ndo_eflag; break;
-        case 'E': gndo->ndo_espsecret = take_secret(optarg); break;
-        case 'f': ++gndo->ndo_fflag; break;
-        case 'F': infile = optarg; break;
-        case 'G': {
-            if (!atoi_checked(optarg, &v) || v < 0)
-                error("invalid number of seconds %s", optarg);
-            gndo->ndo_Gflag = (int)v;
-            gndo->ndo_Gflag_count = 0;
-            struct timeval now;
-            if (gettimeofday(&now, nullptr) != 0)
-                error("main: can't get current time: %s", strerror(errno));
-            gndo->ndo_Gflag_time = now.tv_sec;
-            break;
-        }
-        case 'h': usage();
-        case 'H': ++gndo->ndo_Hflag; break;
-        case 'i':
-            if (strcmp(optarg, "0") == 0)
-                error("Invalid adapter index");
-            device = all_decimal(optarg) ? device_by_index(optarg) : optarg;
-            break;
-        case 'I': ++gndo->ndo_Iflag; break;
-        case 'j':
-            gndo->ndo_jflag = pcap_tstamp_type_name_to_val(optarg);
-            if (gndo->ndo_jflag < 0)
-                error("invalid time stamp type %s", optarg);
-            break;
-        case 'J': ++Jflag; break;
-        case 'K': ++gndo->ndo_Kflag; break;
-        case 'l': setvbuf(stdout, stdout_buf, _IOLBF, sizeof(stdout_buf)); break;
-        case 'L': ++Lflag; break;
-        case 'm':
-            fprintf(stderr, "%s: ignoring option `-m %s' ", program_name, optarg);
-            fprintf(stderr, "(no libsmi support)\n");
-            break;
-        case 'M': gndo->ndo_sigsecret = take_secret(optarg); break;
-        case 'n': ++gndo->ndo_nflag; break;
-        case 'N': ++gndo->ndo_Nflag; break;
-        case 'O': gndo->ndo_Oflag = 0; break;
-        case 'p': ++gndo->ndo_pflag; break;
-        case 'P':
-            if (strcasecmp(optarg, "in") == 0)
-                Pflag = PCAP_D_IN;
-            else if (strcasecmp(optarg, "out") == 0)
-                Pflag = PCAP_D_OUT;
-            else if (strcasecmp(optarg, "inout") == 0)
-                Pflag = PCAP_D_INOUT;
-            else
-                error("unknown capture direction `%s'", optarg);
-            break;
-        case 'q':
-            ++gndo->ndo_qflag;
-            ++gndo->ndo_suppress_default_print;
-            break;
-        case 'r': RFileName = optarg; break;
-        case 'R': gndo->ndo_Rflag = 0; break;
-        case 's': {
-            char *end;
-            errno = 0;
-            long n = strtol(optarg, &end, 0);
-            if (optarg == end || *end != '\0' || errno != 0 || n < 0 || n > 65535)
-                error("invalid snaplen %s", optarg);
-            gndo->ndo_snaplen = n == 0 ? 65535 : (int)n;
-            break;
-        }
-        case 'S': ++gndo->ndo_Sflag; break;
-        case 't': ++gndo->ndo_tflag; break;
-        case 'T': {
-            int t = 0;
-            for (const auto &pt : packet_types)
-                if (strcasecmp(optarg, pt.name) == 0)
-                    t = pt.type;
-            if (t == 0)
-                error("unknown packet type `%s'", optarg);
-            gndo->ndo_packettype = t;
-            break;
-        }
-        case 'u': ++gndo->ndo_uflag; break;
-        case 'U': ++gndo->ndo_Uflag; break;
-        case 'v': ++gndo->ndo_vflag; break;
-        case 'V': VFileName = optarg; break;
-        case 'w': WFileName = optarg; break;
-        case 'W':
-            if (!atoi_checked(optarg, &v) || v < 0)
-                error("invalid number of output files %s", optarg);
-            gndo->ndo_Wflag = (int)v;
-            gndo->ndo_WflagChars = getWflagChars(gndo->ndo_Wflag);
-            break;
-        case 'x':
-            ++gndo->ndo_xflag;
-            ++gndo->ndo_suppress_default_print;
-            break;
-        case 'X':
-            ++gndo->ndo_Xflag;
-            ++gndo->ndo_suppress_default_print;
-            break;
-        case 'y':
-            gndo->ndo_dltname = optarg;
-            gndo->ndo_dlt = pcap_datalink_name_to_val(optarg);
-            if (gndo->ndo_dlt < 0)
-                error("invalid data link type %s", gndo->ndo_dltname);
-            break;
-        case 'z':
-            zflag = strdup(optarg);
-            if (zflag == nullptr)
-                error("malloc");
-            break;
-        case 'Z':
-            username = strdup(optarg);
-            if (username == nullptr)
-                error("malloc");
-            break;
-        default: usage();
-        }
-    }
+int main(int argc, char **argv)
+{
+    start_up(argv[0]);
+    options opt = parse_options(argc, argv);
+    check_options(opt);
 
-    if (gndo->ndo_tflag > 5)
-        error("only -t, -tt, -ttt, -tttt and -ttttt are supported");
-    if (gndo->ndo_tflag == 0 || gndo->ndo_tflag == 4)
-        thiszone = gmt2local(0);
-    if (gndo->ndo_fflag != 0 && (VFileName != nullptr || RFileName != nullptr))
-        error("-f can not be used with -V or -r");
-    if (VFileName != nullptr && RFileName != nullptr)
-        error("-V and -r are mutually exclusive.");
-
-    bpf_u_int32 localnet = 0, netmask = 0;
-    FILE *VFile = nullptr;
-    char VFileLine[1024];
-    bool live = RFileName == nullptr && VFileName == nullptr;
-    if (live) {
-        if (device == nullptr) {
-            pcap_if_t *devs;
-            if (pcap_findalldevs(&devs, ebuf) < 0)
-                error("%s", ebuf);
-            if (devs == nullptr)
-                error("no suitable device found");
-            device = strdup(devs->name);
-            pcap_freealldevs(devs);
-            if (device == nullptr)
-                error("malloc");
-        }
-        pd = open_live(device);
+    capture cap;
+    cap.live = opt.RFileName == nullptr && opt.VFileName == nullptr;
+    if (cap.live) {
+        open_device(opt);
         give_up_privileges();
-        if (Lflag)
-            show_dlts_and_exit(device, pd);
-        if (gndo->ndo_dlt >= 0) {
-            if (pcap_set_datalink(pd, gndo->ndo_dlt) < 0)
-                error("%s", pcap_geterr(pd));
-            fprintf(stderr, "%s: data link type %s\n", program_name, gndo->ndo_dltname);
-            fflush(stderr);
-        }
-        int i = pcap_snapshot(pd);
-        if (gndo->ndo_snaplen < i) {
-            warning("snaplen raised from %d to %d", gndo->ndo_snaplen, i);
-            gndo->ndo_snaplen = i;
-        }
-        if (pcap_lookupnet(device, &localnet, &netmask, ebuf) < 0) {
-            localnet = 0;
-            netmask = 0;
-            warning("%s", ebuf);
-        }
+        set_up_device(opt, cap);
     } else {
         give_up_privileges();
-        if (VFileName != nullptr) {
-            if (strcmp(VFileName, "-") == 0)
-                VFile = stdin;
-            else
-                VFile = fopen(VFileName, "r");
-            if (VFile == nullptr)
-                error("Unable to open file: %s\n", strerror(errno));
-            if (get_next_file(VFile, VFileLine) == nullptr)
-                error("Nothing in %s\n", VFileName);
-            RFileName = VFileLine;
-        }
-        pd = open_file(RFileName);
-        print_reading_line(RFileName, pd);
+        open_first_file(opt, cap);
     }
-    int first_dlt = pcap_datalink(pd);
+    cap.first_dlt = pcap_datalink(pd);
 
-    char *cmdbuf = infile != nullptr ? read_infile(infile) : copy_argv(&argv[optind]);
-    struct bpf_program fcode;
-    if (pcap_compile(pd, &fcode, cmdbuf, gndo->ndo_Oflag, netmask) < 0)
-        error("%s", pcap_geterr(pd));
-    if (dflag) {
-        bpf_dump(&fcode, dflag);
-        pcap_close(pd);
-        exit(0);
-    }
-    init_addrtoname(localnet, netmask);
+    compile_filter(opt, cap);
+    init_addrtoname(cap.localnet, cap.netmask);
     init_checksum();
-
-    setsignal(SIGPIPE, cleanup);
-    setsignal(SIGTERM, cleanup);
-    setsignal(SIGINT, cleanup);
-    setsignal(SIGCHLD, child_cleanup);
-    sighandler_fn oldhandler = setsignal(SIGHUP, cleanup);
-    if (oldhandler != SIG_DFL && oldhandler != SIG_ERR)
-        setsignal(SIGHUP, oldhandler);
-
+    install_signals();
     // The -E secrets: read before -Z gives up root and before any packet.
     esp_load_secrets(gndo);
-    if ((getuid() == 0 || geteuid() == 0) && username != nullptr)
-        droproot(username, nullptr);
-    free(username);
+    drop_privileges(opt);
+    set_filter(cap);
+    open_output(opt, cap);
+    if (cap.live)
+        print_listening(opt, cap);
 
-    if (pcap_setfilter(pd, &fcode) < 0)
-        error("%s", pcap_geterr(pd));
-
-    pcap_handler callback;
-    u_char *pcap_userdata;
-    struct print_info printinfo;
-    struct dump_info dumpinfo;
-    if (WFileName != nullptr) {
-        callback = savefile_open(&dumpinfo, pd, WFileName, zflag);
-        pcap_userdata = (u_char *)&dumpinfo;
-        if (live) {
-            info_hook = info;
-            setsignal(SIGUSR1, requestinfo);
-        }
-        if (gndo->ndo_vflag > 0) {
-            setsignal(SIGALRM, verbose_stats_dump);
-            alarm(1);
-        }
-    } else {
-        printinfo = get_print_info(pcap_datalink(pd));
-        callback = print_packet;
-        pcap_userdata = (u_char *)&printinfo;
-        if (live) {
-            info_hook = info;
-            setsignal(SIGUSR1, requestinfo);
-        }
-    }
-    bool printing = WFileName == nullptr;
-
-    if (live) {
-        if (printing && gndo->ndo_vflag == 0)
-            fprintf(stderr, "%s: verbose output suppressed, use -v or -vv for full protocol decode\n",
-                    program_name);
-        else
-            fprintf(stderr, "%s: ", program_name);
-        int dlt = pcap_datalink(pd);
-        const char *name = pcap_datalink_val_to_name(dlt);
-        if (name != nullptr)
-            fprintf(stderr, "listening on %s, link-type %s (%s), capture size %u bytes\n", device, name,
-                    pcap_datalink_val_to_description(dlt), (unsigned)gndo->ndo_snaplen);
-        else
-            fprintf(stderr, "listening on %s, link-type %u, capture size %u bytes\n", device, dlt,
-                    (unsigned)gndo->ndo_snaplen);
-        fflush(stderr);
-    }
-
-    int status;
-    for (;;) {
-        status = run_loop(cnt, callback, pcap_userdata);
-        if (status == PCAP_ERROR_BREAK) {
-            // Broken by a signal: the run ends here.
-            if (printing) {
-                putchar('\n');
-                fflush(stdout);
-            }
-            if (live)
-                info(1);
-            pcap_t *p = pd;
-            pd = nullptr;
-            pcap_close(p);
-            break;
-        }
-        if (printing)
-            fflush(stdout);
-        if (status == -1)
-            fprintf(stderr, "%s: pcap_loop: %s\n", program_name, pcap_geterr(pd));
-        if (live)
-            info(1);
-        pcap_t *p = pd;
-        pd = nullptr;
-        pcap_close(p);
-        if (VFile == nullptr || get_next_file(VFile, VFileLine) == nullptr)
-            break;
-        RFileName = VFileLine;
-        pd = open_file(RFileName);
-        if (printing) {
-            printinfo = get_print_info(pcap_datalink(pd));
-        } else {
-            if (pcap_datalink(pd) != first_dlt)
-                error("%s: new dlt does not match original", RFileName);
-            // Rotated files are opened on the capture now open.
-            dumpinfo.pd = pd;
-        }
-        print_reading_line(RFileName, pd);
-        pcap_freecode(&fcode);
-        if (pcap_compile(pd, &fcode, cmdbuf, gndo->ndo_Oflag, netmask) < 0)
-            error("%s", pcap_geterr(pd));
-        if (pcap_setfilter(pd, &fcode) < 0)
-            error("%s", pcap_geterr(pd));
-    }
-    free(cmdbuf);
-    if (!printing)
-        savefile_close(&dumpinfo);
-    if (fflush(stdout) != 0 || ferror(stdout)) {
-        fprintf(stderr, "%s: error writing standard output: %s\n", program_name, strerror(errno));
-        exit(1);
-    }
-    exit(status == -1 ? 1 : 0);
+    bool failed = run(opt, cap);
+    finish(cap, failed);
 }
 
 // ---- signals and statistics --------------------------------------------------
@@ -855,7 +1252,11 @@ static void info(int verbose)
     // Packet lines printed so far come first, so counters never land inside one.
     fflush(stdout);
     stats.ps_ifdrop = 0;
-    if (pd == nullptr || pcap_stats(pd, &stats) < 0) {
+    if (reading_files) {
+        // Nothing is dropped reading a file; the filter saw every packet read.
+        stats.ps_recv = packets_read;
+        stats.ps_drop = 0;
+    } else if (pd == nullptr || pcap_stats(pd, &stats) < 0) {
         fprintf(stderr, "pcap_stats: %s\n", pd != nullptr ? pcap_geterr(pd) : "no capture");
         return;
     }

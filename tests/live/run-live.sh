@@ -282,6 +282,23 @@ else
     bad "SIGINT: no listening line: $(cat int.err)"
 fi
 
+# SIGINT right after a burst: what the kernel has already received is
+# collected before the capture is closed, so the file holds every packet the
+# counters call received by the filter, in order.
+if capture drain -i "$ifa" -w "$work/drain.pcap" ether proto 0x88b5; then
+    send_in 50 60 1
+    kill -INT "$cpid"
+    finish
+    recv=$(sed -n 's/^\([0-9]*\) packets\{0,1\} received by filter$/\1/p' drain.err)
+    "$recs" drain.pcap 2>&1 | cut -d' ' -f4 >drain.frames
+    [ "$rc" = 0 ] && [ "$recv" = 50 ] && [ "$(tail -n 3 drain.err)" = "$(counters 50)" ] &&
+        [ "$(cat drain.frames)" = "$(/usr/bin/python3 "$send" - "$macb" "$maca" 50 60 1)" ] &&
+        pass "SIGINT after a burst: all $recv packets received by the filter are written" ||
+        { bad "SIGINT after a burst: exit $rc, $(wc -l <drain.frames) packets written"; cat drain.err; }
+else
+    bad "SIGINT after a burst: no listening line: $(cat drain.err)"
+fi
+
 # SIGUSR1 while waiting for packets: the short counter line, then the capture
 # goes on to its -c count.
 if COMBINED=1 capture usr1 -i "$ifa" -l -n -t -q -c 4 ether proto 0x88b5; then
