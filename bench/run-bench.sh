@@ -68,10 +68,11 @@ memcheck() {
 memcheck mixed $big $small
 memcheck syn-ack $syn $syn_small
 
-# Name caches: peak memory of 2,000,000 distinct IPv4 sources against
-# 200,000 and of 200,000 ARP replies with 200-byte hardware addresses against
-# 20,000; and the time to decode 80,000 IPv4, IPv6 or MAC (-e) addresses that
-# share their low bits against 80,000 spread ones.
+# Name caches: peak memory of 2,000,000 distinct IPv4 sources (HOSTS) against
+# a tenth, and of a tenth as many ARP replies, each with a 200-byte hardware
+# address of its own, against a tenth of those; and the time to decode 80,000
+# IPv4, IPv6 or MAC (-e) addresses that share their low bits against 80,000
+# spread ones.
 hosts=${HOSTS:-2000000}
 for m in hosts4:$hosts arp:$((hosts / 10)); do
     mode=${m%%:*} n=${m#*:}
