@@ -3,8 +3,13 @@
 // ICMP and ARP. Deterministic for a given seed.
 // With "synack" after the seed, every packet is instead the SYN-ACK of a
 // IPv4 conversation of its own, for the peak memory of the conversation
-// tables.
-//   usage: gen-capture OUT.pcap COUNT [SEED [synack]]
+// tables. The other modes are for the name caches, one new address per
+// packet: "hosts4" UDP from distinct IPv4 sources; "collide4" and "spread4"
+// the same with sources that share their low 12 bits, or not; "collide6"
+// and "spread6" IPv6 sources that share their last two bytes, or not;
+// "collidemac" and "spreadmac" Ethernet sources whose bytes 2-5 xor to the
+// same value, or not; "arp" ARP replies with 200-byte hardware addresses.
+//   usage: gen-capture OUT.pcap COUNT [SEED [MODE]]
 #include <pcap/pcap.h>
 #include <stdint.h>
 #include <stdio.h>
@@ -82,6 +87,15 @@ static void ip4_finish(buf &f, size_t at)
     f.b[at + 11] = (uint8_t)c;
 }
 
+// One UDP datagram of 18 bytes from src to dst.
+static void udp_payload(buf &f, bool v6, const uint8_t *sa, const uint8_t *da)
+{
+    size_t l4 = f.n;
+    f.u16(5000); f.u16(9); f.u16(8 + 18); f.u16(0);
+    for (int k = 0; k < 18; k++) f.u8(k);
+    l4_sum(f, l4, 6, v6, sa, da, 17);
+}
+
 static size_t ip6(buf &f, uint32_t src, uint32_t dst, uint8_t proto, uint8_t *sa, uint8_t *da)
 {
     size_t at = f.n;
@@ -106,7 +120,7 @@ static void ip6_finish(buf &f, size_t at)
 int main(int argc, char **argv)
 {
     if (argc < 3) {
-        fprintf(stderr, "usage: gen-capture OUT.pcap COUNT [SEED]\n");
+        fprintf(stderr, "usage: gen-capture OUT.pcap COUNT [SEED [MODE]]\n");
         return 2;
     }
     long count = atol(argv[2]);
@@ -122,7 +136,64 @@ int main(int argc, char **argv)
     for (auto &s : seqs)
         s = rnd();
     struct timeval ts = {1700000000, 0};
-    if (argc > 4 && strcmp(argv[4], "synack") == 0) {
+    const char *mode = argc > 4 ? argv[4] : "";
+    if (*mode != '\0' && strcmp(mode, "synack") != 0) {
+        for (long i = 0; i < count; i++) {
+            buf f;
+            uint8_t sa[16], da[16];
+            uint32_t n = (uint32_t)i;
+            if (strcmp(mode, "arp") == 0) {
+                // A reply from 10.0.0.1 at a hardware address of its own.
+                ether(f, 1, 0x0806);
+                f.u16(1); f.u16(0x0800); f.u8(200); f.u8(4); f.u16(2);
+                uint8_t ha[200];
+                memset(ha, 0xaa, sizeof(ha));
+                ha[2] = (uint8_t)(n >> 24); ha[3] = (uint8_t)(n >> 16); ha[4] = (uint8_t)(n >> 8); ha[5] = (uint8_t)n;
+                f.bytes(ha, sizeof(ha)); f.u32(0x0a000001);
+                memset(ha, 0, sizeof(ha));
+                f.bytes(ha, sizeof(ha)); f.u32(0x0a000002);
+            } else if (strcmp(mode, "collide6") == 0 || strcmp(mode, "spread6") == 0) {
+                ether(f, 1, 0x86dd);
+                size_t at = ip6(f, mode[0] == 'c' ? 0x0123 : n, 0xffffffff, 17, sa, da);
+                if (mode[0] == 'c') {  // n in bytes 10-13, the last two fixed
+                    uint8_t *s6 = f.b + at + 8;
+                    s6[10] = (uint8_t)(n >> 24); s6[11] = (uint8_t)(n >> 16); s6[12] = (uint8_t)(n >> 8); s6[13] = (uint8_t)n;
+                    memcpy(sa, s6, 16);
+                }
+                udp_payload(f, true, sa, da);
+                ip6_finish(f, at);
+            } else {
+                uint32_t src = 0x0a000000;
+                if (strcmp(mode, "collide4") == 0)
+                    src += n << 12 | 0x123;
+                else if (strcmp(mode, "hosts4") == 0 || strcmp(mode, "spread4") == 0)
+                    src += n;
+                if (strcmp(mode, "collidemac") == 0 || strcmp(mode, "spreadmac") == 0) {
+                    uint8_t dst[6] = {0x02, 0, 0, 0, 0, 1};
+                    uint8_t mac[6] = {0x02, 0, 0, (uint8_t)(n >> 16), (uint8_t)(n >> 8), (uint8_t)n};
+                    if (mode[0] == 'c') {  // bytes 2 and 4, 3 and 5 equal
+                        mac[1] = (uint8_t)(n >> 16); mac[2] = mac[4] = (uint8_t)(n >> 8);
+                        mac[3] = mac[5] = (uint8_t)n;
+                    }
+                    f.bytes(dst, 6); f.bytes(mac, 6); f.u16(0x0800);
+                } else {
+                    ether(f, 1, 0x0800);
+                }
+                size_t at = ip4(f, src, 0x0a000001, 17, sa, da);
+                udp_payload(f, false, sa, da);
+                ip4_finish(f, at);
+            }
+            while (f.n < 60) f.u8(0);
+            struct pcap_pkthdr h;
+            ts.tv_usec += 10;
+            if (ts.tv_usec >= 1000000) { ts.tv_usec -= 1000000; ts.tv_sec++; }
+            h.ts = ts;
+            h.caplen = h.len = (bpf_u_int32)f.n;
+            pcap_dump((u_char *)dp, &h, f.b);
+        }
+        count = 0;
+    }
+    if (strcmp(mode, "synack") == 0) {
         for (long i = 0; i < count; i++) {
             buf f;
             uint8_t sa[16], da[16];

@@ -73,3 +73,37 @@ memcheck() {
 }
 memcheck mixed $big $small
 memcheck syn-ack $syn $syn_small
+
+# Name caches: peak memory of 2,000,000 distinct IPv4 sources (HOSTS) against
+# a tenth, and of a tenth as many ARP replies, each with a 200-byte hardware
+# address of its own, against a tenth of those; and the time to decode 80,000
+# IPv4, IPv6 or MAC (-e) addresses that share their low bits against 80,000
+# spread ones.
+hosts=${HOSTS:-2000000}
+for m in hosts4:$hosts arp:$((hosts / 10)); do
+    mode=${m%%:*} n=${m#*:}
+    [ -f $work/$mode.pcap ] || $build/gen-capture $work/$mode.pcap "$n" 1 $mode
+    [ -f $work/$mode-tenth.pcap ] || $build/gen-capture $work/$mode-tenth.pcap $((n / 10)) 1 $mode
+done
+for mode in collide4 spread4 collide6 spread6 collidemac spreadmac; do
+    [ -f $work/$mode.pcap ] || $build/gen-capture $work/$mode.pcap 80000 1 $mode
+done
+namemem() {
+    local m_big m_small mr
+    m_big=$(peak_kb $build/wirelens -n -r "$2")
+    m_small=$(peak_kb $build/wirelens -n -r "$3")
+    mr=$(echo "scale=2; $m_big / $m_small" | bc -l)
+    printf 'peak memory %-9s%8s KiB whole, %s KiB a tenth: ratio %s  %s\n' "$1" "$m_big" "$m_small" "$mr" "$(check "$mr" 1.5)"
+}
+namemem hosts $work/hosts4.pcap $work/hosts4-tenth.pcap
+namemem arp $work/arp.pcap $work/arp-tenth.pcap
+collide() {
+    local tc ts rc
+    tc=$(measure $build/wirelens -n $2 -r $work/collide$1.pcap)
+    ts=$(measure $build/wirelens -n $2 -r $work/spread$1.pcap)
+    rc=$(ratio "$tc" "$ts")
+    printf 'same low bits %-5s %7.3f s, spread %7.3f s: ratio %s  %s\n' "$1" "$tc" "$ts" "$rc" "$(check "$rc" 3)"
+}
+collide 4 ""
+collide 6 ""
+collide mac -e

@@ -1,18 +1,25 @@
 // Address and number-to-name caches.
 //
-// Every text is computed once and kept for the whole run in a hash table of
-// 4096 chains; nothing is evicted or freed. Each chain ends in an empty node
-// (nxt null): a miss fills that node in place and hangs a fresh empty node
-// behind it.
+// Texts of addresses, and of the other values a packet can carry in great
+// number (SNAP protocol ids, NSAPs), are kept in bounded caches: see
+// "Bounded caches" below. Texts of 16-bit numbers (ports, ethertypes, IPX SAP
+// types, DECnet addresses) are kept for the whole run in hash tables of 4096
+// chains, which can hold no more than the 65,536 values and no more than 16
+// of them in one chain. Each such chain ends in an empty node (nxt null): a
+// miss fills that node in place and hangs a fresh empty node behind it.
 #include "addrtoname.h"
 
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <netdb.h>
 #include <netinet/ether.h>
 #include <netinet/in.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/random.h>
 #include <sys/socket.h>
+#include <time.h>
+#include <unistd.h>
 
 // libpcap exports its ethertype list without declaring it in a header.
 extern "C" {
@@ -35,51 +42,17 @@ struct hnamemem {
     struct hnamemem *nxt;
 };
 
-static struct hnamemem hnametable[HASHNAMESIZE];
 static struct hnamemem tporttable[HASHNAMESIZE];
 static struct hnamemem uporttable[HASHNAMESIZE];
 static struct hnamemem eprototable[HASHNAMESIZE];
 static struct hnamemem dnaddrtable[HASHNAMESIZE];
 static struct hnamemem ipxsaptable[HASHNAMESIZE];
 
-struct h6namemem {
-    u_char addr[16];
-    char *name;
-    struct h6namemem *nxt;
-};
-
-static struct h6namemem h6nametable[HASHNAMESIZE];
-
-struct enamemem {
-    u_short e_addr0;
-    u_short e_addr1;
-    u_short e_addr2;
-    const char *e_name;
-    u_char *e_nsap;  // private copy of the key bytes (byte strings, NSAPs)
-    u_int e_len;     // and their number
-    struct enamemem *e_nxt;
-};
-
-static struct enamemem enametable[HASHNAMESIZE];    // MAC addresses
-static struct enamemem bytestringtable[HASHNAMESIZE];
-static struct enamemem nsaptable[HASHNAMESIZE];
-// EUI-64 and Frame Relay texts depend on how the bytes are read, so they keep
-// tables of their own: the same bytes as a plain link address print
-// differently.
-static struct enamemem le64table[HASHNAMESIZE];
-static struct enamemem frtable[HASHNAMESIZE];
-
-struct protoidmem {
-    u_int p_oui;
-    u_short p_proto;
-    const char *p_name;
-    struct protoidmem *p_nxt;
-};
-
-static struct protoidmem protoidtable[HASHNAMESIZE];
-
 static uint32_t f_localnet;
 static uint32_t f_netmask;
+
+// Whether the built-in lists were loaded at start (not with -n).
+static bool lists_loaded;
 
 static const char hex[] = "0123456789abcdef";
 
@@ -102,28 +75,12 @@ struct hnamemem *newhnamemem(void)
     return ptr++;
 }
 
-struct h6namemem *newh6namemem(void)
+// A name from the system's databases (hosts, ethers, services) made safe to
+// print: outside text, so it is bounded to MAXNAMETEXT characters and its
+// control and high-bit bytes are made visible as the fn_print functions
+// show them. With cut_at_dot the name ends before its first ".".
+static void cleanname(const char *s, bool cut_at_dot, char buf[MAXNAMETEXT + 1])
 {
-    static struct h6namemem *ptr = nullptr;
-    static u_int num = 0;
-
-    if (num == 0) {
-        num = 64;
-        ptr = (struct h6namemem *)calloc(num, sizeof(*ptr));
-        if (ptr == nullptr)
-            error("newh6namemem: calloc");
-    }
-    --num;
-    return ptr++;
-}
-
-// A copy of a name from the system's databases (hosts, ethers, services):
-// outside text, so it is bounded to MAXNAMETEXT characters and its control
-// and high-bit bytes are made visible as the fn_print functions show them.
-// With cut_at_dot the name ends before its first ".".
-static char *savename(const char *s, bool cut_at_dot, const char *what)
-{
-    char buf[MAXNAMETEXT + 1];
     size_t o = 0;
 
     for (const u_char *p = (const u_char *)s; *p != '\0'; p++) {
@@ -150,11 +107,6 @@ static char *savename(const char *s, bool cut_at_dot, const char *what)
         o += n;
     }
     buf[o] = '\0';
-
-    char *r = strdup(buf);
-    if (r == nullptr)
-        error("%s: malloc", what);
-    return r;
 }
 
 static char *savetext(const char *s, const char *what)
@@ -163,6 +115,460 @@ static char *savetext(const char *s, const char *what)
     if (r == nullptr)
         error("%s: malloc", what);
     return r;
+}
+
+static char *savename(const char *s, bool cut_at_dot, const char *what)
+{
+    char buf[MAXNAMETEXT + 1];
+    cleanname(s, cut_at_dot, buf);
+    return savetext(buf, what);
+}
+
+// ---------------------------------------------------------------------------
+// Bounded caches
+//
+// Each cache holds at most a fixed number of entries, so that a long capture,
+// or a flood of spoofed addresses, cannot grow it without end: the entries
+// are kept in the order they were made, and once the cache is full the
+// oldest gives way to a new one. Every text is a function of its key and of
+// the system's databases, so an entry that gave way is made again, the same,
+// when its key comes back (for a host name, with a new resolver query).
+//
+// A text handed out stays valid at least until the end of the packet that
+// asked for it, so that a printer may hold several at once: an entry whose
+// text was handed out during the current packet never gives way (it goes to
+// the young end instead), and when every entry was, the cache takes one
+// more (so it passes its bound by no more than the texts one packet asks
+// for). Entries are allocated in blocks and never move.
+//
+// Buckets are chosen by a keyed hash of all the key's bytes, under keys drawn
+// at random once per run, so that no set of addresses can be picked to share
+// a chain; the bucket array doubles when the cache holds more than two
+// entries a bucket.
+// ---------------------------------------------------------------------------
+
+#define NAME_CACHE_MAX 65536  // entries of each cache of hosts, MACs or SNAP ids
+#define BYTES_CACHE_MAX 4096  // of each cache of byte strings (any length, 3 characters of text a byte)
+#define CACHE_BLOCK 64        // entries allocated at a time
+
+static size_t cache_limit;  // when not 0, the bound of every cache instead
+
+// The packet being printed, counted from 1.
+static uint32_t cache_packet = 1;
+
+void addrtoname_next_packet(void)
+{
+    if (++cache_packet == 0)
+        cache_packet = 1;
+}
+
+// The run's random keys: SipHash's and the multipliers of short_hash.
+static uint64_t hash_key[2 + 5];
+static bool hash_keyed;
+
+static void hash_seed(void)
+{
+    u_char k[sizeof(hash_key)];
+    ssize_t n = getrandom(k, sizeof(k), GRND_NONBLOCK);
+    if (n != (ssize_t)sizeof(k)) {
+        int fd = open("/dev/urandom", O_RDONLY | O_CLOEXEC);
+        n = fd >= 0 ? read(fd, k, sizeof(k)) : -1;
+        if (fd >= 0)
+            close(fd);
+    }
+    if (n != (ssize_t)sizeof(k)) {
+        // No source of random bytes: the time and the process still make
+        // the keys differ from run to run.
+        struct timespec ts;
+        clock_gettime(CLOCK_REALTIME, &ts);
+        uint64_t x = (uint64_t)ts.tv_sec * 1000000000u + (uint64_t)ts.tv_nsec + ((uint64_t)getpid() << 40);
+        for (size_t i = 0; i < sizeof(k); i += sizeof(x)) {
+            // splitmix64
+            uint64_t z = (x += 0x9e3779b97f4a7c15ULL);
+            z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
+            z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
+            z ^= z >> 31;
+            memcpy(k + i, &z, sizeof(z));
+        }
+    }
+    memcpy(hash_key, k, sizeof(hash_key));
+    hash_key[2] |= 1;  // a multiplier of its own for keys of one word
+    hash_keyed = true;
+}
+
+// Keys of up to 16 bytes, of one length per cache: pair-multiply-shift over
+// their 32-bit words, a universal hash (whatever two keys, they share the
+// bucket of the top bits with a probability of at most 2 in the number of
+// buckets), under the run's random multipliers.
+static inline uint32_t short_hash(const void *p, size_t len)
+{
+    if (!hash_keyed)
+        hash_seed();
+    uint32_t x[4] = {0, 0, 0, 0};
+    memcpy(x, p, len);
+    const uint64_t *a = hash_key + 2;
+    uint64_t h = a[4] + (a[0] + x[1]) * (a[1] + x[0]);
+    if (len > 8)
+        h += (a[2] + x[3]) * (a[3] + x[2]);
+    return (uint32_t)(h >> 32);
+}
+
+static inline uint64_t rotl64(uint64_t x, int b)
+{
+    return (x << b) | (x >> (64 - b));
+}
+
+#define SIPROUND                                                                                   \
+    do {                                                                                           \
+        v0 += v1; v1 = rotl64(v1, 13); v1 ^= v0; v0 = rotl64(v0, 32);                             \
+        v2 += v3; v3 = rotl64(v3, 16); v3 ^= v2;                                                   \
+        v0 += v3; v3 = rotl64(v3, 21); v3 ^= v0;                                                   \
+        v2 += v1; v1 = rotl64(v1, 17); v1 ^= v2; v2 = rotl64(v2, 32);                              \
+    } while (0)
+
+// Byte strings of any length: SipHash-1-3 under the run's key, folded to 32
+// bits.
+static uint32_t bytes_hash(const void *p, size_t len)
+{
+    if (!hash_keyed)
+        hash_seed();
+    const u_char *b = (const u_char *)p;
+    uint64_t v0 = hash_key[0] ^ 0x736f6d6570736575ULL;
+    uint64_t v1 = hash_key[1] ^ 0x646f72616e646f6dULL;
+    uint64_t v2 = hash_key[0] ^ 0x6c7967656e657261ULL;
+    uint64_t v3 = hash_key[1] ^ 0x7465646279746573ULL;
+    size_t i = 0;
+    for (; i + 8 <= len; i += 8) {
+        uint64_t m;
+        memcpy(&m, b + i, sizeof(m));  // host order: the same throughout a run
+        v3 ^= m;
+        SIPROUND;
+        v0 ^= m;
+    }
+    uint64_t m = (uint64_t)len << 56;
+    for (size_t j = 0; i + j < len; j++)
+        m |= (uint64_t)b[i + j] << (8 * j);
+    v3 ^= m;
+    SIPROUND;
+    v0 ^= m;
+    v2 ^= 0xff;
+    SIPROUND;
+    SIPROUND;
+    SIPROUND;
+    uint64_t h = v0 ^ v1 ^ v2 ^ v3;
+    return (uint32_t)(h ^ (h >> 32));
+}
+
+// What every cache entry begins with.
+template <class E>
+struct cache_link {
+    E *nxt;          // next in the bucket's chain
+    E *younger;      // the entry made after this one
+    uint32_t hash;   // of the key
+    uint32_t used;   // the packet that last had this entry's text
+};
+
+template <class E>
+struct cache_block {
+    cache_block *next;
+    E entries[CACHE_BLOCK];
+};
+
+template <class E>
+struct name_cache {
+    size_t max;        // the usual bound
+    const char *what;  // the message when memory runs out
+    E **buckets;
+    size_t nbuckets;   // 2 to the (32 - shift): a bucket is the top bits of a hash
+    u_int shift;
+    E *oldest;         // the entries in the order they were made
+    E *newest;
+    size_t count;      // entries made
+    size_t limit;      // the bound in force
+    uint32_t packet;   // the packet `busy` counts for
+    size_t busy;       // entries whose text that packet had
+    cache_block<E> *blocks;
+    u_int block_left;  // entries not yet used in the newest block
+};
+
+template <class E>
+static void *cache_calloc(name_cache<E> *c, size_t n, size_t size)
+{
+    void *p = calloc(n, size);
+    if (p == nullptr)
+        error("%s", c->what);
+    return p;
+}
+
+// The bucket of hash h: its top bits.
+template <class E>
+static inline E **cache_bucket(name_cache<E> *c, uint32_t h)
+{
+    return &c->buckets[(uint64_t)h >> c->shift];
+}
+
+// Stamps an entry as handed out in the current packet.
+template <class E>
+static void cache_touch(name_cache<E> *c, E *e)
+{
+    if (c->packet != cache_packet) {
+        c->packet = cache_packet;
+        c->busy = 0;
+    }
+    if (e->used != cache_packet) {
+        e->used = cache_packet;
+        c->busy++;
+    }
+}
+
+// The entry of hash h for which same(entry) holds, or null.
+template <class E, class Same>
+static E *cache_find(name_cache<E> *c, uint32_t h, Same same)
+{
+    if (c->buckets == nullptr)
+        return nullptr;
+    for (E *e = *cache_bucket(c, h); e != nullptr; e = e->nxt) {
+        if (e->hash == h && same(e)) {
+            cache_touch(c, e);
+            return e;
+        }
+    }
+    return nullptr;
+}
+
+template <class E>
+static E *cache_pop_oldest(name_cache<E> *c)
+{
+    E *e = c->oldest;
+    c->oldest = e->younger;
+    if (c->oldest == nullptr)
+        c->newest = nullptr;
+    e->younger = nullptr;
+    return e;
+}
+
+template <class E>
+static void cache_push_newest(name_cache<E> *c, E *e)
+{
+    e->younger = nullptr;
+    if (c->newest != nullptr)
+        c->newest->younger = e;
+    else
+        c->oldest = e;
+    c->newest = e;
+}
+
+template <class E>
+static void cache_rehash(name_cache<E> *c, u_int shift)
+{
+    free(c->buckets);
+    c->nbuckets = (size_t)1 << (32 - shift);
+    c->shift = shift;
+    c->buckets = (E **)cache_calloc(c, c->nbuckets, sizeof(E *));
+    for (E *e = c->oldest; e != nullptr; e = e->younger) {
+        E **head = cache_bucket(c, e->hash);
+        e->nxt = *head;
+        *head = e;
+    }
+}
+
+// An entry for a new key of hash h, linked in and stamped, its key and text
+// still to be filled in: a fresh one while the cache is below its bound,
+// else the oldest whose text the current packet has not had (older ones
+// that it had go to the young end), else, when it had every one, a fresh one.
+template <class E>
+static E *cache_new(name_cache<E> *c, uint32_t h)
+{
+    if (c->buckets == nullptr) {
+        c->limit = cache_limit != 0 ? cache_limit : c->max;
+        cache_rehash(c, 32);
+    }
+    if (c->packet != cache_packet) {
+        c->packet = cache_packet;
+        c->busy = 0;
+    }
+    E *e = nullptr;
+    if (c->count >= c->limit && c->busy < c->count) {
+        for (size_t n = c->count; n > 0; n--) {
+            E *o = cache_pop_oldest(c);
+            if (o->used != cache_packet) {
+                e = o;
+                break;
+            }
+            cache_push_newest(c, o);
+        }
+    }
+    if (e != nullptr) {
+        E **pp = cache_bucket(c, e->hash);
+        while (*pp != e)
+            pp = &(*pp)->nxt;
+        *pp = e->nxt;
+        entry_reuse(e);
+    } else {
+        if (c->block_left == 0) {
+            cache_block<E> *b = (cache_block<E> *)cache_calloc(c, 1, sizeof(*b));
+            b->next = c->blocks;
+            c->blocks = b;
+            c->block_left = CACHE_BLOCK;
+        }
+        e = &c->blocks->entries[CACHE_BLOCK - c->block_left--];
+        c->count++;
+    }
+    e->hash = h;
+    e->used = cache_packet;
+    c->busy++;
+    cache_push_newest(c, e);
+    if (c->count > 2 * c->nbuckets && c->shift > 1) {
+        cache_rehash(c, c->shift - 1);
+    } else {
+        E **head = cache_bucket(c, h);
+        e->nxt = *head;
+        *head = e;
+    }
+    return e;
+}
+
+template <class E>
+static void cache_free(name_cache<E> *c)
+{
+    for (E *e = c->oldest; e != nullptr; e = e->younger)
+        entry_free(e);
+    while (c->blocks != nullptr) {
+        cache_block<E> *b = c->blocks;
+        c->blocks = b->next;
+        free(b);
+    }
+    free(c->buckets);
+    *c = name_cache<E>{c->max, c->what};
+}
+
+// The text `s` in an entry's own room when it fits, else in a copy of its own.
+static const char *keep_text(char *room, size_t size, const char *s, const char *what)
+{
+    size_t n = strlen(s);
+    if (n < size) {
+        memcpy(room, s, n + 1);
+        return room;
+    }
+    return savetext(s, what);
+}
+
+static void drop_text(const char *name, const char *room)
+{
+    if (name != room)
+        free((void *)name);
+}
+
+// Entries of fixed-size keys: the text in the entry when it fits.
+struct h4namemem : cache_link<h4namemem> {
+    uint32_t addr;  // network byte order
+    const char *name;
+    char text[sizeof("255.255.255.255")];
+};
+
+struct h6namemem : cache_link<h6namemem> {
+    u_char addr[16];
+    const char *name;
+    char text[INET6_ADDRSTRLEN];
+};
+
+struct enamemem : cache_link<enamemem> {
+    u_char addr[6];
+    const char *name;
+    char text[sizeof("00:00:00:00:00:00 (oui )") + 24];
+};
+
+struct protoidmem : cache_link<protoidmem> {
+    u_char pi[5];
+    const char *name;
+    char text[sizeof("00:00:00:00:00")];
+};
+
+template <class E>
+static void entry_reuse(E *e)
+{
+    drop_text(e->name, e->text);
+    e->name = nullptr;
+}
+
+template <class E>
+static void entry_free(E *e)
+{
+    entry_reuse(e);
+}
+
+// Byte strings of any length: the key's bytes and then the text in one
+// allocation, kept when the entry is reused for a key that fits in it.
+struct bsnamemem : cache_link<bsnamemem> {
+    u_char *mem;
+    size_t room;  // bytes at mem
+    u_int len;    // of the key
+    const char *name;
+};
+
+template <>
+void entry_reuse(bsnamemem *e)
+{
+    e->name = nullptr;
+}
+
+template <>
+void entry_free(bsnamemem *e)
+{
+    free(e->mem);
+}
+
+static name_cache<h4namemem> host4_cache = {NAME_CACHE_MAX, "newhnamemem: calloc"};
+static name_cache<h6namemem> host6_cache = {NAME_CACHE_MAX, "newh6namemem: calloc"};
+static name_cache<enamemem> ether_cache = {NAME_CACHE_MAX, "lookup_emem: calloc"};
+static name_cache<protoidmem> protoid_cache = {NAME_CACHE_MAX, "lookup_protoid: calloc"};
+static name_cache<bsnamemem> bytestring_cache = {BYTES_CACHE_MAX, "lookup_bytestring: calloc"};
+static name_cache<bsnamemem> nsap_cache = {BYTES_CACHE_MAX, "lookup_nsap: calloc"};
+// EUI-64 and Frame Relay texts depend on how the bytes are read, so they keep
+// caches of their own: the same bytes as a plain link address print
+// differently.
+static name_cache<bsnamemem> le64_cache = {BYTES_CACHE_MAX, "lookup_bytestring: calloc"};
+static name_cache<bsnamemem> fr_cache = {BYTES_CACHE_MAX, "lookup_bytestring: calloc"};
+
+void addrtoname_set_limit(size_t n)
+{
+    cache_free(&host4_cache);
+    cache_free(&host6_cache);
+    cache_free(&ether_cache);
+    cache_free(&protoid_cache);
+    cache_free(&bytestring_cache);
+    cache_free(&nsap_cache);
+    cache_free(&le64_cache);
+    cache_free(&fr_cache);
+    cache_limit = n;
+}
+
+// The entry of the `len` bytes at bs in c, or null.
+static bsnamemem *lookup_bytestring(name_cache<bsnamemem> *c, const u_char *bs, u_int len, uint32_t h)
+{
+    return cache_find(c, h, [&](const bsnamemem *e) { return e->len == len && memcmp(e->mem, bs, len) == 0; });
+}
+
+// A new entry for the `len` bytes at bs in c, with room for a text of
+// `textlen` characters; returns where the text goes.
+static char *new_bytestring(name_cache<bsnamemem> *c, const u_char *bs, u_int len, uint32_t h, size_t textlen,
+                            const char *what)
+{
+    bsnamemem *e = cache_new(c, h);
+    size_t need = ((size_t)len + textlen + 1 + 15) & ~(size_t)15;  // fits more keys when reused
+    if (e->room < need) {
+        free(e->mem);
+        e->mem = (u_char *)malloc(need);
+        if (e->mem == nullptr)
+            error("%s", what);
+        e->room = need;
+    }
+    memcpy(e->mem, bs, len);
+    e->len = len;
+    char *text = (char *)e->mem + len;
+    text[0] = '\0';
+    e->name = text;
+    return text;
 }
 
 // ---------------------------------------------------------------------------
@@ -181,23 +587,23 @@ const char *intoa(uint32_t addr)
 const char *getname(const u_char *ap)
 {
     uint32_t addr = IPV4_NETORDER(ap);
-    struct hnamemem *p = &hnametable[ntohl(addr) & (HASHNAMESIZE - 1)];
+    uint32_t h = short_hash(&addr, sizeof(addr));
+    h4namemem *p = cache_find(&host4_cache, h, [&](const h4namemem *e) { return e->addr == addr; });
+    if (p != nullptr)
+        return p->name;
 
-    for (; p->nxt != nullptr; p = p->nxt) {
-        if (p->addr == addr)
-            return p->name;
-    }
+    p = cache_new(&host4_cache, h);
     p->addr = addr;
-    p->nxt = newhnamemem();
-
     if (!gndo->ndo_nflag && (addr & f_netmask) == f_localnet) {
         struct hostent *hp = gethostbyaddr(&addr, 4, AF_INET);
         if (hp != nullptr && hp->h_name != nullptr) {
-            p->name = savename(hp->h_name, gndo->ndo_Nflag != 0, "getname");
+            char buf[MAXNAMETEXT + 1];
+            cleanname(hp->h_name, gndo->ndo_Nflag != 0, buf);
+            p->name = keep_text(p->text, sizeof(p->text), buf, "getname");
             return p->name;
         }
     }
-    p->name = savetext(intoa(addr), "getname");
+    p->name = keep_text(p->text, sizeof(p->text), intoa(addr), "getname");
     return p->name;
 }
 
@@ -205,26 +611,27 @@ const char *getname6(const u_char *ap)
 {
     u_char addr[16];
     memcpy(addr, ap, sizeof(addr));
-    struct h6namemem *p = &h6nametable[((addr[14] << 8) | addr[15]) & (HASHNAMESIZE - 1)];
+    uint32_t h = short_hash(addr, sizeof(addr));
+    h6namemem *p =
+        cache_find(&host6_cache, h, [&](const h6namemem *e) { return memcmp(e->addr, addr, sizeof(addr)) == 0; });
+    if (p != nullptr)
+        return p->name;
 
-    for (; p->nxt != nullptr; p = p->nxt) {
-        if (memcmp(p->addr, addr, sizeof(addr)) == 0)
-            return p->name;
-    }
+    p = cache_new(&host6_cache, h);
     memcpy(p->addr, addr, sizeof(addr));
-    p->nxt = newh6namemem();
-
     if (!gndo->ndo_nflag) {
         struct hostent *hp = gethostbyaddr(addr, sizeof(addr), AF_INET6);
         if (hp != nullptr && hp->h_name != nullptr) {
-            p->name = savename(hp->h_name, gndo->ndo_Nflag != 0, "getname6");
+            char buf[MAXNAMETEXT + 1];
+            cleanname(hp->h_name, gndo->ndo_Nflag != 0, buf);
+            p->name = keep_text(p->text, sizeof(p->text), buf, "getname6");
             return p->name;
         }
     }
     char ntop[INET6_ADDRSTRLEN];
     if (inet_ntop(AF_INET6, addr, ntop, sizeof(ntop)) == nullptr)
         ntop[0] = '\0';
-    p->name = savetext(ntop, "getname6");
+    p->name = keep_text(p->text, sizeof(p->text), ntop, "getname6");
     return p->name;
 }
 
@@ -232,100 +639,18 @@ const char *getname6(const u_char *ap)
 // MAC addresses, byte strings and NSAPs
 // ---------------------------------------------------------------------------
 
-static struct enamemem *new_enamemem(const char *what)
-{
-    struct enamemem *e = (struct enamemem *)calloc(1, sizeof(*e));
-    if (e == nullptr)
-        error("%s", what);
-    return e;
-}
+struct etherlist_row {
+    u_char addr[6];
+    const char *name;
+};
 
-static struct enamemem *lookup_emem(const u_char *ep)
-{
-    u_int k0 = (ep[0] << 8) | ep[1];
-    u_int k1 = (ep[2] << 8) | ep[3];
-    u_int k2 = (ep[4] << 8) | ep[5];
-    u_int i = (((ep[2] ^ ep[4]) & 0x0f) << 8) | (ep[3] ^ ep[5]);
-    struct enamemem *tp = &enametable[i];
+static const struct etherlist_row etherlist[] = {
+    {{0xff, 0xff, 0xff, 0xff, 0xff, 0xff}, "Broadcast"},
+};
 
-    while (tp->e_nxt != nullptr) {
-        if (tp->e_addr0 == k0 && tp->e_addr1 == k1 && tp->e_addr2 == k2)
-            return tp;
-        tp = tp->e_nxt;
-    }
-    tp->e_addr0 = (u_short)k0;
-    tp->e_addr1 = (u_short)k1;
-    tp->e_addr2 = (u_short)k2;
-    tp->e_nxt = new_enamemem("lookup_emem: calloc");
-    return tp;
-}
-
-// Byte strings in `table` (the plain link-address table or one of the tables
-// kept apart for EUI-64 and Frame Relay texts).
-static struct enamemem *lookup_bytestring(struct enamemem *table, const u_char *bs, u_int nlen)
-{
-    u_int k0 = 0, k1 = 0, k2 = 0;
-
-    if (nlen >= 6) {
-        k0 = (bs[0] << 8) | bs[1];
-        k1 = (bs[2] << 8) | bs[3];
-        k2 = (bs[4] << 8) | bs[5];
-    } else if (nlen >= 4) {
-        k0 = (bs[0] << 8) | bs[1];
-        k1 = (bs[2] << 8) | bs[3];
-    }
-    struct enamemem *tp = &table[(k1 ^ k2) & (HASHNAMESIZE - 1)];
-
-    while (tp->e_nxt != nullptr) {
-        if (tp->e_addr0 == k0 && tp->e_addr1 == k1 && tp->e_addr2 == k2 && tp->e_len == nlen &&
-            memcmp(tp->e_nsap, bs, nlen) == 0)
-            return tp;
-        tp = tp->e_nxt;
-    }
-    tp->e_addr0 = (u_short)k0;
-    tp->e_addr1 = (u_short)k1;
-    tp->e_addr2 = (u_short)k2;
-    tp->e_nsap = (u_char *)calloc(nlen ? nlen : 1, 1);
-    if (tp->e_nsap == nullptr)
-        error("lookup_bytestring: calloc");
-    memcpy(tp->e_nsap, bs, nlen);
-    tp->e_len = nlen;
-    tp->e_nxt = new_enamemem("lookup_bytestring: calloc");
-    return tp;
-}
-
-static struct enamemem *lookup_nsap(const u_char *nsap, u_int nlen)
-{
-    u_int k0 = 0, k1 = 0, k2 = 0;
-
-    if (nlen >= 7) {
-        const u_char *k = nsap + nlen - 6;
-        k0 = (k[0] << 8) | k[1];
-        k1 = (k[2] << 8) | k[3];
-        k2 = (k[4] << 8) | k[5];
-    }
-    struct enamemem *tp = &nsaptable[(k1 ^ k2) & (HASHNAMESIZE - 1)];
-
-    while (tp->e_nxt != nullptr) {
-        if (tp->e_addr0 == k0 && tp->e_addr1 == k1 && tp->e_addr2 == k2 && tp->e_len == nlen &&
-            memcmp(tp->e_nsap, nsap, nlen) == 0)
-            return tp;
-        tp = tp->e_nxt;
-    }
-    tp->e_addr0 = (u_short)k0;
-    tp->e_addr1 = (u_short)k1;
-    tp->e_addr2 = (u_short)k2;
-    tp->e_nsap = (u_char *)malloc(nlen);
-    if (tp->e_nsap == nullptr)
-        error("lookup_nsap: malloc");
-    memcpy(tp->e_nsap, nsap, nlen);
-    tp->e_len = nlen;
-    tp->e_nxt = new_enamemem("lookup_nsap: calloc");
-    return tp;
-}
-
-// The ethers database's name for a MAC address, bounded; null when it has none.
-static char *ethers_name(const u_char *ep, const char *what)
+// The ethers database's name for a MAC address, made safe to print, in
+// `name`; false when it has none.
+static bool ethers_name(const u_char *ep, char name[MAXNAMETEXT + 1])
 {
     // ether_ntohost copies the name without a size; the C library takes it
     // from a line it reads into a buffer of 1024 bytes, so this one is ample.
@@ -335,44 +660,50 @@ static char *ethers_name(const u_char *ep, const char *what)
     memcpy(ea.ether_addr_octet, ep, sizeof(ea.ether_addr_octet));
     buf[0] = '\0';
     if (ether_ntohost(buf, &ea) != 0)
-        return nullptr;
+        return false;
     buf[sizeof(buf) - 1] = '\0';
-    return savename(buf, false, what);
+    cleanname(buf, false, name);
+    return true;
 }
 
 const char *etheraddr_string(const u_char *ep)
 {
-    struct enamemem *tp = lookup_emem(ep);
+    uint32_t h = short_hash(ep, 6);
+    enamemem *tp = cache_find(&ether_cache, h, [&](const enamemem *e) { return memcmp(e->addr, ep, 6) == 0; });
+    if (tp != nullptr)
+        return tp->name;
 
-    if (tp->e_name != nullptr)
-        return tp->e_name;
-    if (!gndo->ndo_nflag) {
-        char *name = ethers_name(ep, "etheraddr_string");
-        if (name != nullptr) {
-            tp->e_name = name;
-            return name;
+    tp = cache_new(&ether_cache, h);
+    memcpy(tp->addr, ep, 6);
+    char buf[sizeof("00:00:00:00:00:00 (oui )") + MAXNAMETEXT];
+    if (!gndo->ndo_nflag && ethers_name(ep, buf)) {
+        tp->name = keep_text(tp->text, sizeof(tp->text), buf, "etheraddr_string");
+        return tp->name;
+    }
+    // The built-in names stand where the database has none.
+    if (lists_loaded) {
+        for (const auto &row : etherlist) {
+            if (memcmp(row.addr, ep, 6) == 0) {
+                tp->name = keep_text(tp->text, sizeof(tp->text), row.name, "etheraddr_string");
+                return tp->name;
+            }
         }
     }
 
-    char buf[sizeof("00:00:00:00:00:00 (oui )") + MAXNAMETEXT];
     snprintf(buf, sizeof(buf), "%02x:%02x:%02x:%02x:%02x:%02x", ep[0], ep[1], ep[2], ep[3], ep[4], ep[5]);
     if (!gndo->ndo_nflag) {
         size_t o = strlen(buf);
         int oui = (ep[0] << 16) | (ep[1] << 8) | ep[2];
         snprintf(buf + o, sizeof(buf) - o, " (oui %s)", tok2str(oui_values, "Unknown", oui));
     }
-    tp->e_name = savetext(buf, "etheraddr_string");
-    return tp->e_name;
+    tp->name = keep_text(tp->text, sizeof(tp->text), buf, "etheraddr_string");
+    return tp->name;
 }
 
 // Hex bytes joined by ":", in order or (reverse) from the last byte to the
-// first, in a new allocation.
-static char *hexbytes(const u_char *bp, u_int len, bool reverse, const char *what)
+// first, written at o (3 * len characters with the null).
+static void hexbytes(char *o, const u_char *bp, u_int len, bool reverse)
 {
-    char *cp = (char *)malloc(3 * (size_t)len);
-    if (cp == nullptr)
-        error("%s", what);
-    char *o = cp;
     for (u_int i = 0; i < len; i++) {
         u_char c = reverse ? bp[len - 1 - i] : bp[i];
         if (i != 0)
@@ -381,16 +712,18 @@ static char *hexbytes(const u_char *bp, u_int len, bool reverse, const char *wha
         *o++ = hex[c & 0xf];
     }
     *o = '\0';
-    return cp;
 }
 
 const char *le64addr_string(const u_char *ep)
 {
-    struct enamemem *tp = lookup_bytestring(le64table, ep, 8);
+    uint32_t h = bytes_hash(ep, 8);
+    bsnamemem *tp = lookup_bytestring(&le64_cache, ep, 8, h);
+    if (tp != nullptr)
+        return tp->name;
 
-    if (tp->e_name == nullptr)
-        tp->e_name = hexbytes(ep, 8, true, "le64addr_string: malloc");
-    return tp->e_name;
+    char *text = new_bytestring(&le64_cache, ep, 8, h, 3 * 8, "le64addr_string: malloc");
+    hexbytes(text, ep, 8, true);
+    return text;
 }
 
 const char *linkaddr_string(const u_char *ep, u_int type, u_int len)
@@ -399,21 +732,26 @@ const char *linkaddr_string(const u_char *ep, u_int type, u_int len)
         return "<empty>";
     if (type == LINKADDR_ETHER && len == 6)
         return etheraddr_string(ep);
+
+    uint32_t h = bytes_hash(ep, len);
     if (type == LINKADDR_FRELAY) {
         // Kept like every other text, so two addresses in one line each
         // print as themselves; an address running past its field is invalid.
-        struct enamemem *tp = lookup_bytestring(frtable, ep, len);
-        if (tp->e_name == nullptr) {
-            const char *s = q922_string(ep, len);
-            tp->e_name = savetext(s, "linkaddr_string");
-        }
-        return tp->e_name;
+        bsnamemem *tp = lookup_bytestring(&fr_cache, ep, len, h);
+        if (tp != nullptr)
+            return tp->name;
+        const char *s = q922_string(ep, len);
+        char *text = new_bytestring(&fr_cache, ep, len, h, strlen(s), "linkaddr_string: malloc");
+        strcpy(text, s);
+        return text;
     }
 
-    struct enamemem *tp = lookup_bytestring(bytestringtable, ep, len);
-    if (tp->e_name == nullptr)
-        tp->e_name = hexbytes(ep, len, false, "linkaddr_string: malloc");
-    return tp->e_name;
+    bsnamemem *tp = lookup_bytestring(&bytestring_cache, ep, len, h);
+    if (tp != nullptr)
+        return tp->name;
+    char *text = new_bytestring(&bytestring_cache, ep, len, h, 3 * (size_t)len, "linkaddr_string: malloc");
+    hexbytes(text, ep, len, false);
+    return text;
 }
 
 const char *isonsap_string(const u_char *nsap, int nsap_length)
@@ -421,14 +759,15 @@ const char *isonsap_string(const u_char *nsap, int nsap_length)
     if (nsap_length < 1 || nsap_length > 20)
         return "isonsap_string: illegal length";
 
-    struct enamemem *tp = lookup_nsap(nsap, (u_int)nsap_length);
-    if (tp->e_name != nullptr)
-        return tp->e_name;
+    u_int len = (u_int)nsap_length;
+    uint32_t h = bytes_hash(nsap, len);
+    bsnamemem *tp = lookup_bytestring(&nsap_cache, nsap, len, h);
+    if (tp != nullptr)
+        return tp->name;
 
-    char *cp = (char *)malloc(sizeof("xx.xxxx.xxxx.xxxx.xxxx.xxxx.xxxx.xxxx.xxxx.xxxx.xx"));
-    if (cp == nullptr)
-        error("isonsap_string: malloc");
-    tp->e_name = cp;
+    char *text = new_bytestring(&nsap_cache, nsap, len, h, sizeof("xx.xxxx.xxxx.xxxx.xxxx.xxxx.xxxx.xxxx.xxxx.xxxx.xx"),
+                                "isonsap_string: malloc");
+    char *cp = text;
     for (int i = 0; i < nsap_length; i++) {
         *cp++ = hex[nsap[i] >> 4];
         *cp++ = hex[nsap[i] & 0xf];
@@ -437,43 +776,60 @@ const char *isonsap_string(const u_char *nsap, int nsap_length)
             *cp++ = '.';
     }
     *cp = '\0';
-    return tp->e_name;
+    return text;
 }
 
 // ---------------------------------------------------------------------------
 // SNAP protocol ids
 // ---------------------------------------------------------------------------
 
-static struct protoidmem *lookup_protoid(const u_char *pi)
-{
-    u_int oui = (pi[0] << 16) | (pi[1] << 8) | pi[2];
-    u_short proto = (u_short)((pi[3] << 8) | pi[4]);
-    struct protoidmem *tp = &protoidtable[(proto ^ oui) & (HASHNAMESIZE - 1)];
+struct protoidlist_row {
+    u_char protoid[5];
+    const char *name;
+};
 
-    while (tp->p_nxt != nullptr) {
-        if (tp->p_oui == oui && tp->p_proto == proto)
-            return tp;
-        tp = tp->p_nxt;
+static const struct protoidlist_row protoidlist[] = {
+    {{0x00, 0x00, 0x0c, 0x01, 0x07}, "CiscoMLS"},
+    {{0x00, 0x00, 0x0c, 0x20, 0x00}, "CiscoCDP"},
+    {{0x00, 0x00, 0x0c, 0x20, 0x01}, "CiscoCGMP"},
+    {{0x00, 0x00, 0x0c, 0x20, 0x03}, "CiscoVTP"},
+    {{0x00, 0xe0, 0x2b, 0x00, 0xbb}, "ExtremeEDP"},
+};
+
+// The built-in name of a SNAP id, or null: the zero OUI with an ethertype
+// takes the ethertype's name (the first row of libpcap's list that has it),
+// then the ids of protoidlist theirs.
+static const char *protoid_builtin(const u_char *pi)
+{
+    if (pi[0] == 0 && pi[1] == 0 && pi[2] == 0) {
+        u_short proto = (u_short)((pi[3] << 8) | pi[4]);
+        for (int i = 0; eproto_db[i].s != nullptr; i++)
+            if (eproto_db[i].p == proto)
+                return eproto_db[i].s;
     }
-    tp->p_oui = oui;
-    tp->p_proto = proto;
-    tp->p_nxt = (struct protoidmem *)calloc(1, sizeof(*tp));
-    if (tp->p_nxt == nullptr)
-        error("lookup_protoid: calloc");
-    return tp;
+    for (const auto &row : protoidlist)
+        if (memcmp(row.protoid, pi, 5) == 0)
+            return row.name;
+    return nullptr;
 }
 
 const char *protoid_string(const u_char *pi)
 {
-    struct protoidmem *tp = lookup_protoid(pi);
+    uint32_t h = short_hash(pi, 5);
+    protoidmem *tp = cache_find(&protoid_cache, h, [&](const protoidmem *e) { return memcmp(e->pi, pi, 5) == 0; });
+    if (tp != nullptr)
+        return tp->name;
 
-    if (tp->p_name != nullptr)
-        return tp->p_name;
-
+    tp = cache_new(&protoid_cache, h);
+    memcpy(tp->pi, pi, 5);
+    const char *name = lists_loaded ? protoid_builtin(pi) : nullptr;
     char buf[sizeof("00:00:00:00:00")];
-    snprintf(buf, sizeof(buf), "%x:%x:%x:%x:%x", pi[0], pi[1], pi[2], pi[3], pi[4]);
-    tp->p_name = savetext(buf, "protoid_string");
-    return tp->p_name;
+    if (name == nullptr) {
+        snprintf(buf, sizeof(buf), "%x:%x:%x:%x:%x", pi[0], pi[1], pi[2], pi[3], pi[4]);
+        name = buf;
+    }
+    tp->name = keep_text(tp->text, sizeof(tp->text), name, "protoid_string");
+    return tp->name;
 }
 
 // ---------------------------------------------------------------------------
@@ -556,27 +912,6 @@ static void append_num(struct hnamemem *table, u_int key, const char *name)
 // Built-in lists and start-up
 // ---------------------------------------------------------------------------
 
-struct etherlist_row {
-    u_char addr[6];
-    const char *name;
-};
-
-static const struct etherlist_row etherlist[] = {
-    {{0xff, 0xff, 0xff, 0xff, 0xff, 0xff}, "Broadcast"},
-};
-
-struct protoidlist_row {
-    u_char protoid[5];
-    const char *name;
-};
-
-static const struct protoidlist_row protoidlist[] = {
-    {{0x00, 0x00, 0x0c, 0x01, 0x07}, "CiscoMLS"},
-    {{0x00, 0x00, 0x0c, 0x20, 0x00}, "CiscoCDP"},
-    {{0x00, 0x00, 0x0c, 0x20, 0x01}, "CiscoCGMP"},
-    {{0x00, 0x00, 0x0c, 0x20, 0x03}, "CiscoVTP"},
-    {{0x00, 0xe0, 0x2b, 0x00, 0xbb}, "ExtremeEDP"},
-};
 
 static const struct tok ipxsap_db[] = {
     {0x0000, "Unknown"},
@@ -795,15 +1130,12 @@ static const struct tok ipxsap_db[] = {
     {0, nullptr},
 };
 
+
 static void init_etherarray(void)
 {
-    for (const auto &row : etherlist) {
-        struct enamemem *tp = lookup_emem(row.addr);
-        if (tp->e_name != nullptr)
-            continue;
-        char *name = ethers_name(row.addr, "init_etherarray");
-        tp->e_name = name != nullptr ? name : row.name;
-    }
+    // Named at start, as the database has them then.
+    for (const auto &row : etherlist)
+        etheraddr_string(row.addr);
 }
 
 static void init_servarray(void)
@@ -832,22 +1164,6 @@ static void init_eprotoarray(void)
         append_num(eprototable, eproto_db[i].p, eproto_db[i].s);
 }
 
-static void init_protoidarray(void)
-{
-    // Every ethertype also names the SNAP id with the zero OUI.
-    for (int i = 0; eproto_db[i].s != nullptr; i++) {
-        u_char protoid[5] = {0, 0, 0, (u_char)(eproto_db[i].p >> 8), (u_char)(eproto_db[i].p & 0xff)};
-        struct protoidmem *tp = lookup_protoid(protoid);
-        if (tp->p_name == nullptr)
-            tp->p_name = eproto_db[i].s;
-    }
-    for (const auto &row : protoidlist) {
-        struct protoidmem *tp = lookup_protoid(row.protoid);
-        if (tp->p_name == nullptr)
-            tp->p_name = row.name;
-    }
-}
-
 static void init_ipxsaparray(void)
 {
     for (int i = 0; ipxsap_db[i].s != nullptr; i++)
@@ -856,16 +1172,19 @@ static void init_ipxsaparray(void)
 
 void init_addrtoname(uint32_t localnet, uint32_t mask)
 {
+    if (!hash_keyed)
+        hash_seed();
     if (gndo->ndo_fflag) {
         f_localnet = localnet;
         f_netmask = mask;
     }
+    lists_loaded = !gndo->ndo_nflag;
     if (gndo->ndo_nflag)
         return;  // numbers only: nothing to load
 
+    // The names of SNAP ids are found in the lists when first asked for.
     init_etherarray();
     init_servarray();
     init_eprotoarray();
-    init_protoidarray();
     init_ipxsaparray();
 }

@@ -287,8 +287,9 @@ int mask2plen(uint32_t mask);
 int mask62plen(const u_char *mask);
 
 // ---------------------------------------------------------------------------
-// Names (cached for the run; results stay valid for the whole run unless
-// said otherwise).
+// Names (cached). A result stays valid and unchanged at least until the
+// next packet begins; those of 16-bit numbers (ports, ethertypes, IPX SAP
+// types, DECnet addresses) for the whole run.
 // ---------------------------------------------------------------------------
 const char *getname(const u_char *ap);
 const char *getname6(const u_char *ap);
@@ -304,6 +305,9 @@ const char *udpport_string(u_short port);
 const char *ipxsap_string(u_short port);
 const char *dnaddr_string(u_short dnaddr);
 void init_addrtoname(uint32_t localnet, uint32_t mask);
+// Called as each packet begins: texts the name functions handed out for
+// earlier packets may then give way to new ones.
+void addrtoname_next_packet(void);
 #define ipaddr_string(p) getname((const u_char *)(p))
 #define ip6addr_string(p) getname6((const u_char *)(p))
 

@@ -686,6 +686,7 @@ void ts_print_nobase(const struct timeval *tvp)
 void pretty_print_packet(struct print_info *pi, const struct pcap_pkthdr *h, const u_char *sp)
 {
     dissect_options *ndo = pi->ndo;
+    addrtoname_next_packet();
     ts_print(&h->ts);
     ndo->ndo_snapend = sp + h->caplen;
     u_int hdrlen = pi->ndo_type ? (*pi->p.ndo_printer)(ndo, h, sp) : (*pi->p.printer)(h, sp);
