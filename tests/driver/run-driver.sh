@@ -2,8 +2,10 @@
 # The driver's failure paths: damaged files in a -V list, list lines, an
 # output file that is the file being read, stop and statistics signals while
 # reading a pipe or a file, filter files that are pipes, -G names without a
-# time conversion, and errors from opening captures. One row of the table
-# below is one case; every case runs in a directory of its own.
+# time conversion, errors from opening captures, the -z command's argument
+# and a stop while waiting for it, and the -E secrets read at start-up. One
+# row of the table below is one case; every case runs in a directory of its
+# own.
 #
 #   run-driver.sh WIRELENS HEX2PCAP PCAPRECS WORKDIR
 set -u
@@ -24,7 +26,7 @@ pass() { echo "ok   $1"; }
 bad() { echo "FAIL $1"; fail=1; }
 
 # Fixtures, and the records of each (one line a packet) to compare with.
-for f in core-eth3 core-eth1 core-corrupt wr-small wr-big; do
+for f in core-eth3 core-eth1 core-corrupt wr-small wr-big esp-zeropad; do
     "$hex2pcap" "$fixtures/$f.hex" "fix/$f.pcap" || exit 1
 done
 for f in core-eth3 core-eth1 wr-small wr-big; do
@@ -170,6 +172,42 @@ F_fifo() {
     wait
 }
 
+# -z: a file whose relative name begins with "-" reaches the command as
+# "./-k". The command reports its argument on standard error; the commands
+# run on after the program has ended, so their lines are waited for and
+# sorted.
+z_dash_name() {
+    printf '#!/bin/sh\necho "command got $1" >&2\n' >rec.sh && chmod +x rec.sh
+    timeout 20 "$wl" -r wr-big.pcap -w -k -C 1 -z ./rec.sh >out 2>err.all </dev/null
+    rc=$?
+    for _ in $(seq 1 100); do
+        [ "$(grep -c '^command got' err.all)" -ge 3 ] && break
+        sleep 0.05
+    done
+    sort err.all >err
+}
+
+# -z with a ring of two files: the third file wraps onto the first, whose
+# command still runs; a stop signal during that wait ends the run at once,
+# leaves both files as they were and the commands running.
+z_stop_in_wait() {
+    printf '#!/bin/sh\necho $$ >>"${0%%/*}/pids"\nexec sleep 30\n' >slow.sh && chmod +x slow.sh
+    bg -r wr-big.pcap -w o -C 1 -W 2 -z ./slow.sh
+    for _ in $(seq 1 100); do
+        [ "$(wc -l <pids 2>/dev/null)" = 2 ] && break
+        sleep 0.05
+    done
+    sleep 0.3
+    kill -INT "$wpid"
+    finish
+    local alive=0 p
+    for p in $(cat pids); do
+        kill -0 "$p" 2>/dev/null && alive=$((alive + 1))
+        kill "$p" 2>/dev/null
+    done
+    echo "(test) commands still running: $alive" >>err
+}
+
 # ---- the table ---------------------------------------------------------------
 # One case a line, fields separated by " | ":
 #   name | setup | command | status | stderr | files
@@ -227,6 +265,10 @@ G-zero | get wr-small.pcap | -r wr-small.pcap -w g.pcap -G 0 | 0 | ${R}wr-small.
 open-junk | get junk.pcap | -r junk.pcap | 1 | ~wirelens: junk\.pcap: .+ | -=0
 open-missing | - | -r nosuch.pcap | 1 | wirelens: nosuch.pcap: No such file or directory | -=0
 open-stdin-empty | - | -r - | 1 | ~wirelens: standard input: .+ | -=0
+z-dash-name | get wr-big.pcap | @z_dash_name | 0 | command got ./-k\ncommand got ./-k1\ncommand got ./-k2\n${R}wr-big.pcap$EN | ./-k=wr-big:1-17 ./-k1=wr-big:18-34 ./-k2=wr-big:35-51 ./-k3=wr-big:52-60
+z-stop-in-wait | get wr-big.pcap | @z_stop_in_wait | 0 | ${R}wr-big.pcap$EN\n34 packets captured\n35 packets received by filter\n0 packets dropped by kernel\n(test) commands still running: 2 | o0=wr-big:1-17 o1=wr-big:18-34
+E-missing-no-esp | get core-eth3.pcap | -r core-eth3.pcap -n -E "file nosuch.txt" | 3 | ${R}core-eth3.pcap$EN\nnosuch.txt: No such file or directory | -=0
+E-root-only-Z | cp "$fixtures/esp-zeropad.txt" s.txt; chmod 600 s.txt; get esp-zeropad.pcap | -r esp-zeropad.pcap -n -t -Z nobody -E "file s.txt" | 0 | ${R}esp-zeropad.pcap, link-type RAW (Raw IP) | -=3
 EOF
 
 # A list line of the system's path limit less its final NUL: 4095 characters.
