@@ -233,16 +233,11 @@ static void open_next(struct dump_info *di, int cnt, int max_chars)
     di->p = open_dump(di->pd, di->CurrentFileName);
 }
 
-void dump_packet_and_trunc(u_char *user, const struct pcap_pkthdr *h, const u_char *sp)
+// Moves to the next file when the interval (-G) or the size (-C) says so.
+// A stop during the wait for a -z command leaves no file open (di->p null).
+static void rotate_if_due(struct dump_info *di)
 {
-    struct dump_info *di = (struct dump_info *)user;
     dissect_options *ndo = gndo;
-
-    // A stop during the wait for a -z command left no file open.
-    if (di->p == nullptr)
-        return;
-    ++packets_captured;
-    infodelay = infodelay + 1;
 
     if (ndo->ndo_Gflag != 0) {
         time_t now = time(nullptr);
@@ -258,11 +253,8 @@ void dump_packet_and_trunc(u_char *user, const struct pcap_pkthdr *h, const u_ch
             }
             // With -C the number in the name starts again at 0; the count goes on.
             open_next(di, 0, ndo->ndo_Cflag != 0 ? ndo->ndo_WflagChars : 0);
-            if (di->p == nullptr) {
-                --packets_captured;
-                infodelay = infodelay - 1;
+            if (di->p == nullptr)
                 return;
-            }
         }
     }
 
@@ -274,15 +266,23 @@ void dump_packet_and_trunc(u_char *user, const struct pcap_pkthdr *h, const u_ch
         if (ndo->ndo_Wflag > 0 && ndo->ndo_Cflag_count >= ndo->ndo_Wflag)
             ndo->ndo_Cflag_count = 0;
         open_next(di, ndo->ndo_Cflag_count, ndo->ndo_WflagChars);
-        if (di->p == nullptr) {
-            --packets_captured;
-            infodelay = infodelay - 1;
-            return;
-        }
     }
+}
 
-    write_packet(di, h, sp);
+void dump_packet_and_trunc(u_char *user, const struct pcap_pkthdr *h, const u_char *sp)
+{
+    struct dump_info *di = (struct dump_info *)user;
 
+    // After a stop during the wait for a -z command nothing more is written.
+    if (di->p == nullptr)
+        return;
+    ++packets_captured;
+    infodelay = infodelay + 1;
+    rotate_if_due(di);
+    if (di->p != nullptr)
+        write_packet(di, h, sp);
+    else
+        --packets_captured;  // stopping: the packet in hand is not written
     infodelay = infodelay - 1;
     if (infoprint && info_hook != nullptr)
         info_hook(0);

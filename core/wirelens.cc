@@ -104,25 +104,20 @@ static char *read_infile(const char *fname)
         error("malloc(%d) for %s: %s", (int)size, fname, strerror(errno));
     ssize_t cc = 0;
     for (;;) {
-        // Into the room left, or, when the buffer is full, one byte to see
-        // whether there is more (a regular file normally ends there).
-        char extra;
-        bool full = (size_t)cc + 1 == size;
-        ssize_t n = full ? read(fd, &extra, 1) : read(fd, cp + cc, size - 1 - (size_t)cc);
+        if ((size_t)cc + 1 == size) {  // full: room to see whether there is more
+            char *bigger = size > SIZE_MAX / 2 ? nullptr : (char *)realloc(cp, size * 2);
+            if (bigger == nullptr)
+                error("malloc(%d) for %s: %s", (int)(size * 2), fname, strerror(errno));
+            cp = bigger;
+            size *= 2;
+        }
+        ssize_t n = read(fd, cp + cc, size - 1 - (size_t)cc);
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)
             error("read %s: %s", fname, strerror(errno));
         if (n == 0)
             break;
-        if (full) {
-            char *bigger = size > SIZE_MAX / 2 ? nullptr : (char *)realloc(cp, size * 2);
-            if (bigger == nullptr)
-                error("malloc(%d) for %s: %s", (int)(size * 2), fname, strerror(errno));
-            cp = bigger;
-            size *= 2;
-            cp[cc] = extra;
-        }
         cc += n;
     }
     if (S_ISREG(st.st_mode) && cc < st.st_size)
@@ -1019,14 +1014,12 @@ static void open_output(const options &opt, capture &cap)
 {
     cap.printing = opt.WFileName == nullptr;
     if (!cap.printing) {
-        if (!cap.live)
+        if (!cap.live) {
             check_first_output(opt.WFileName, cap.file);
+            output_open = &cap.dumpinfo;
+        }
         cap.callback = savefile_open(&cap.dumpinfo, pd, opt.WFileName, zflag);
         cap.user = (u_char *)&cap.dumpinfo;
-        if (!cap.live)
-            output_open = &cap.dumpinfo;
-        info_hook = info;
-        setsignal(SIGUSR1, requestinfo);
         if (gndo->ndo_vflag > 0) {
             setsignal(SIGALRM, verbose_stats_dump);
             alarm(1);
@@ -1035,9 +1028,9 @@ static void open_output(const options &opt, capture &cap)
         cap.printinfo = get_print_info(pcap_datalink(pd));
         cap.callback = print_packet;
         cap.user = (u_char *)&cap.printinfo;
-        info_hook = info;
-        setsignal(SIGUSR1, requestinfo);
     }
+    info_hook = info;
+    setsignal(SIGUSR1, requestinfo);
 }
 
 static void print_listening(const options &opt, const capture &cap)

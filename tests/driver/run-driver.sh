@@ -282,13 +282,13 @@ long_name() {
     printf '%s' "$p"
 }
 
-# files_ok CASE SPEC...: checks the files column.
+# files_ok CASE ENTRY...: checks the files column.
 files_ok() {
-    local name=$1 spec f want got ref lines l
+    local name=$1 entry f want got ref lines l
     shift
-    for spec in "$@"; do
-        f=${spec%%=*}
-        want=${spec#*=}
+    for entry in "$@"; do
+        f=${entry%%=*}
+        want=${entry#*=}
         if [ "$f" = - ]; then
             got=$(wc -l <out)
             [ "$got" = "$want" ] || { bad "$name: standard output has $got lines, expected $want"; return 1; }
@@ -297,7 +297,7 @@ files_ok() {
         # shellcheck disable=SC2206
         local g=($f)
         f=${g[0]}
-        [ "${#g[@]}" = 1 ] || { bad "$name: $spec matches ${#g[@]} files"; return 1; }
+        [ "${#g[@]}" = 1 ] || { bad "$name: $entry matches ${#g[@]} files"; return 1; }
         case $want in
             absent)
                 [ ! -e "$f" ] || { bad "$name: $f exists"; return 1; } ;;
