@@ -117,6 +117,19 @@ static void ip6_finish(buf &f, size_t at)
     f.b[at + 5] = (uint8_t)len;
 }
 
+// Pads the frame to the Ethernet minimum and writes it, usec after the
+// last one.
+static void emit(pcap_dumper_t *dp, struct timeval &ts, long usec, buf &f)
+{
+    while (f.n < 60) f.u8(0);
+    ts.tv_usec += usec;
+    if (ts.tv_usec >= 1000000) { ts.tv_usec -= 1000000; ts.tv_sec++; }
+    struct pcap_pkthdr h;
+    h.ts = ts;
+    h.caplen = h.len = (bpf_u_int32)f.n;
+    pcap_dump((u_char *)dp, &h, f.b);
+}
+
 int main(int argc, char **argv)
 {
     if (argc < 3) {
@@ -183,13 +196,7 @@ int main(int argc, char **argv)
                 udp_payload(f, false, sa, da);
                 ip4_finish(f, at);
             }
-            while (f.n < 60) f.u8(0);
-            struct pcap_pkthdr h;
-            ts.tv_usec += 10;
-            if (ts.tv_usec >= 1000000) { ts.tv_usec -= 1000000; ts.tv_sec++; }
-            h.ts = ts;
-            h.caplen = h.len = (bpf_u_int32)f.n;
-            pcap_dump((u_char *)dp, &h, f.b);
+            emit(dp, ts, 10, f);
         }
         count = 0;
     }
@@ -208,13 +215,7 @@ int main(int argc, char **argv)
             f.u8(5 << 4); f.u8(0x12); f.u16(65535); f.u16(0); f.u16(0);
             l4_sum(f, l4, 16, v6, sa, da, 6);
             if (v6) ip6_finish(f, at); else ip4_finish(f, at);
-            while (f.n < 60) f.u8(0);
-            struct pcap_pkthdr h;
-            ts.tv_usec += 10;
-            if (ts.tv_usec >= 1000000) { ts.tv_usec -= 1000000; ts.tv_sec++; }
-            h.ts = ts;
-            h.caplen = h.len = (bpf_u_int32)f.n;
-            pcap_dump((u_char *)dp, &h, f.b);
+            emit(dp, ts, 10, f);
         }
         count = 0;
     }
@@ -278,13 +279,7 @@ int main(int argc, char **argv)
             f.u16(1); f.u16(0x0800); f.u8(6); f.u8(4); f.u16(1);
             f.bytes(f.b + 6, 6); f.u32(a); f.u32(0); f.u16(0); f.u32(b);
         }
-        while (f.n < 60) f.u8(0);
-        struct pcap_pkthdr h;
-        ts.tv_usec += 50 + rnd() % 200;
-        if (ts.tv_usec >= 1000000) { ts.tv_usec -= 1000000; ts.tv_sec++; }
-        h.ts = ts;
-        h.caplen = h.len = (bpf_u_int32)f.n;
-        pcap_dump((u_char *)dp, &h, f.b);
+        emit(dp, ts, 50 + rnd() % 200, f);
     }
     if (pcap_dump_flush(dp) != 0) {
         fprintf(stderr, "write failed\n");

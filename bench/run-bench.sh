@@ -64,15 +64,18 @@ printf 'wirelens -n -X       %8.3f s  ratio %6s  %s  (to -n)\n' "$hexa" "$r6" "$
 printf 'wirelens -w /dev/null %7.3f s  ratio %6s  %s\n' "$wr" "$r3" "$(check "$r3" 1.2)"
 printf 'cat FILE > OUT       %8.3f s\n' "$cpf"
 printf 'wirelens -w OUT      %8.3f s  ratio %6s  %s  (to cat FILE > OUT)\n' "$wrf" "$r4" "$(check "$r4" 1.5)"
+# Peak memory of wirelens -n OPTIONS on a capture against a tenth of it.
+#   memcheck NAME WHOLE TENTH [OPTIONS...]
 memcheck() {
-    local m_big m_small mr
-    m_big=$(peak_kb $build/wirelens -n -v -r "$2")
-    m_small=$(peak_kb $build/wirelens -n -v -r "$3")
+    local name=$1 whole=$2 tenth=$3 m_big m_small mr
+    shift 3
+    m_big=$(peak_kb $build/wirelens -n "$@" -r "$whole")
+    m_small=$(peak_kb $build/wirelens -n "$@" -r "$tenth")
     mr=$(echo "scale=2; $m_big / $m_small" | bc -l)
-    printf 'peak memory %-9s%8s KiB whole, %s KiB a tenth: ratio %s  %s\n' "$1" "$m_big" "$m_small" "$mr" "$(check "$mr" 1.5)"
+    printf 'peak memory %-9s%8s KiB whole, %s KiB a tenth: ratio %s  %s\n' "$name" "$m_big" "$m_small" "$mr" "$(check "$mr" 1.5)"
 }
-memcheck mixed $big $small
-memcheck syn-ack $syn $syn_small
+memcheck mixed $big $small -v
+memcheck syn-ack $syn $syn_small -v
 
 # Name caches: peak memory of 2,000,000 distinct IPv4 sources (HOSTS) against
 # a tenth, and of a tenth as many ARP replies, each with a 200-byte hardware
@@ -88,15 +91,8 @@ done
 for mode in collide4 spread4 collide6 spread6 collidemac spreadmac; do
     [ -f $work/$mode.pcap ] || $build/gen-capture $work/$mode.pcap 80000 1 $mode
 done
-namemem() {
-    local m_big m_small mr
-    m_big=$(peak_kb $build/wirelens -n -r "$2")
-    m_small=$(peak_kb $build/wirelens -n -r "$3")
-    mr=$(echo "scale=2; $m_big / $m_small" | bc -l)
-    printf 'peak memory %-9s%8s KiB whole, %s KiB a tenth: ratio %s  %s\n' "$1" "$m_big" "$m_small" "$mr" "$(check "$mr" 1.5)"
-}
-namemem hosts $work/hosts4.pcap $work/hosts4-tenth.pcap
-namemem arp $work/arp.pcap $work/arp-tenth.pcap
+memcheck hosts $work/hosts4.pcap $work/hosts4-tenth.pcap
+memcheck arp $work/arp.pcap $work/arp-tenth.pcap
 collide() {
     local tc ts rc
     tc=$(measure $build/wirelens -n $2 -r $work/collide$1.pcap)

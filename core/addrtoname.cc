@@ -60,7 +60,8 @@ static const char hex[] = "0123456789abcdef";
 // Node allocation
 // ---------------------------------------------------------------------------
 
-struct hnamemem *newhnamemem(void)
+// One zeroed node of the number tables, handed out of blocks of 64.
+static struct hnamemem *newhnamemem(void)
 {
     static struct hnamemem *ptr = nullptr;
     static u_int num = 0;
@@ -164,7 +165,6 @@ void addrtoname_next_packet(void)
 
 // The run's random keys: SipHash's and the multipliers of short_hash.
 static uint64_t hash_key[2 + 5];
-static bool hash_keyed;
 
 static void hash_seed(void)
 {
@@ -193,8 +193,11 @@ static void hash_seed(void)
     }
     memcpy(hash_key, k, sizeof(hash_key));
     hash_key[2] |= 1;  // a multiplier of its own for keys of one word
-    hash_keyed = true;
 }
+
+// Drawn as the program starts, before any look-up: not every user of the
+// caches calls init_addrtoname first (the unit tests and the fuzzer don't).
+[[maybe_unused]] static const bool hash_seeded = (hash_seed(), true);
 
 // Keys of up to 16 bytes, of one length per cache: pair-multiply-shift over
 // their 32-bit words, a universal hash (whatever two keys, they share the
@@ -202,8 +205,6 @@ static void hash_seed(void)
 // buckets), under the run's random multipliers.
 static inline uint32_t short_hash(const void *p, size_t len)
 {
-    if (!hash_keyed)
-        hash_seed();
     uint32_t x[4] = {0, 0, 0, 0};
     memcpy(x, p, len);
     const uint64_t *a = hash_key + 2;
@@ -230,8 +231,6 @@ static inline uint64_t rotl64(uint64_t x, int b)
 // bits.
 static uint32_t bytes_hash(const void *p, size_t len)
 {
-    if (!hash_keyed)
-        hash_seed();
     const u_char *b = (const u_char *)p;
     uint64_t v0 = hash_key[0] ^ 0x736f6d6570736575ULL;
     uint64_t v1 = hash_key[1] ^ 0x646f72616e646f6dULL;
@@ -278,25 +277,22 @@ template <class E>
 struct name_cache {
     size_t max;        // the usual bound
     const char *what;  // the message when memory runs out
-    E **buckets;
-    size_t nbuckets;   // 2 to the (32 - shift): a bucket is the top bits of a hash
+    E **buckets;       // 2 to the (32 - shift): a bucket is the top bits of a hash
     u_int shift;
     E *oldest;         // the entries in the order they were made
     E *newest;
     size_t count;      // entries made
-    size_t limit;      // the bound in force
     uint32_t packet;   // the packet `busy` counts for
     size_t busy;       // entries whose text that packet had
     cache_block<E> *blocks;
     u_int block_left;  // entries not yet used in the newest block
 };
 
-template <class E>
-static void *cache_calloc(name_cache<E> *c, size_t n, size_t size)
+static void *cache_calloc(size_t n, size_t size, const char *what)
 {
     void *p = calloc(n, size);
     if (p == nullptr)
-        error("%s", c->what);
+        error("%s", what);
     return p;
 }
 
@@ -307,14 +303,21 @@ static inline E **cache_bucket(name_cache<E> *c, uint32_t h)
     return &c->buckets[(uint64_t)h >> c->shift];
 }
 
-// Stamps an entry as handed out in the current packet.
+// Brings the count of busy entries to the current packet.
 template <class E>
-static void cache_touch(name_cache<E> *c, E *e)
+static void cache_sync(name_cache<E> *c)
 {
     if (c->packet != cache_packet) {
         c->packet = cache_packet;
         c->busy = 0;
     }
+}
+
+// Stamps an entry as handed out in the current packet.
+template <class E>
+static void cache_touch(name_cache<E> *c, E *e)
+{
+    cache_sync(c);
     if (e->used != cache_packet) {
         e->used = cache_packet;
         c->busy++;
@@ -362,9 +365,8 @@ template <class E>
 static void cache_rehash(name_cache<E> *c, u_int shift)
 {
     free(c->buckets);
-    c->nbuckets = (size_t)1 << (32 - shift);
     c->shift = shift;
-    c->buckets = (E **)cache_calloc(c, c->nbuckets, sizeof(E *));
+    c->buckets = (E **)cache_calloc((size_t)1 << (32 - shift), sizeof(E *), c->what);
     for (E *e = c->oldest; e != nullptr; e = e->younger) {
         E **head = cache_bucket(c, e->hash);
         e->nxt = *head;
@@ -372,41 +374,42 @@ static void cache_rehash(name_cache<E> *c, u_int shift)
     }
 }
 
+// The oldest entry whose text the current packet has not had, taken out of
+// its chain and emptied (older ones that it had go to the young end); null
+// while the cache is below its bound, or when the packet had every entry.
+template <class E>
+static E *cache_reclaim(name_cache<E> *c)
+{
+    size_t bound = cache_limit != 0 ? cache_limit : c->max;
+    if (c->count < bound || c->busy >= c->count)
+        return nullptr;
+    for (size_t n = c->count; n > 0; n--) {
+        E *e = cache_pop_oldest(c);
+        if (e->used != cache_packet) {
+            E **pp = cache_bucket(c, e->hash);
+            while (*pp != e)
+                pp = &(*pp)->nxt;
+            *pp = e->nxt;
+            entry_reuse(e);
+            return e;
+        }
+        cache_push_newest(c, e);
+    }
+    return nullptr;
+}
+
 // An entry for a new key of hash h, linked in and stamped, its key and text
-// still to be filled in: a fresh one while the cache is below its bound,
-// else the oldest whose text the current packet has not had (older ones
-// that it had go to the young end), else, when it had every one, a fresh one.
+// still to be filled in (its name null): a reclaimed one, else a fresh one.
 template <class E>
 static E *cache_new(name_cache<E> *c, uint32_t h)
 {
-    if (c->buckets == nullptr) {
-        c->limit = cache_limit != 0 ? cache_limit : c->max;
+    if (c->buckets == nullptr)
         cache_rehash(c, 32);
-    }
-    if (c->packet != cache_packet) {
-        c->packet = cache_packet;
-        c->busy = 0;
-    }
-    E *e = nullptr;
-    if (c->count >= c->limit && c->busy < c->count) {
-        for (size_t n = c->count; n > 0; n--) {
-            E *o = cache_pop_oldest(c);
-            if (o->used != cache_packet) {
-                e = o;
-                break;
-            }
-            cache_push_newest(c, o);
-        }
-    }
-    if (e != nullptr) {
-        E **pp = cache_bucket(c, e->hash);
-        while (*pp != e)
-            pp = &(*pp)->nxt;
-        *pp = e->nxt;
-        entry_reuse(e);
-    } else {
+    cache_sync(c);
+    E *e = cache_reclaim(c);
+    if (e == nullptr) {
         if (c->block_left == 0) {
-            cache_block<E> *b = (cache_block<E> *)cache_calloc(c, 1, sizeof(*b));
+            cache_block<E> *b = (cache_block<E> *)cache_calloc(1, sizeof(*b), c->what);
             b->next = c->blocks;
             c->blocks = b;
             c->block_left = CACHE_BLOCK;
@@ -415,10 +418,9 @@ static E *cache_new(name_cache<E> *c, uint32_t h)
         c->count++;
     }
     e->hash = h;
-    e->used = cache_packet;
-    c->busy++;
+    cache_touch(c, e);
     cache_push_newest(c, e);
-    if (c->count > 2 * c->nbuckets && c->shift > 1) {
+    if (c->count > 2 * ((size_t)1 << (32 - c->shift)) && c->shift > 1) {
         cache_rehash(c, c->shift - 1);
     } else {
         E **head = cache_bucket(c, h);
@@ -442,23 +444,6 @@ static void cache_free(name_cache<E> *c)
     *c = name_cache<E>{c->max, c->what};
 }
 
-// The text `s` in an entry's own room when it fits, else in a copy of its own.
-static const char *keep_text(char *room, size_t size, const char *s, const char *what)
-{
-    size_t n = strlen(s);
-    if (n < size) {
-        memcpy(room, s, n + 1);
-        return room;
-    }
-    return savetext(s, what);
-}
-
-static void drop_text(const char *name, const char *room)
-{
-    if (name != room)
-        free((void *)name);
-}
-
 // Entries of fixed-size keys: the text in the entry when it fits.
 struct h4namemem : cache_link<h4namemem> {
     uint32_t addr;  // network byte order
@@ -479,15 +464,31 @@ struct enamemem : cache_link<enamemem> {
 };
 
 struct protoidmem : cache_link<protoidmem> {
-    u_char pi[5];
+    u_char addr[5];
     const char *name;
     char text[sizeof("00:00:00:00:00")];
 };
 
+// Gives entry e the text s: in its own room when it fits, else in a copy of
+// its own.
+template <class E>
+static const char *entry_name(E *e, const char *s, const char *what)
+{
+    size_t n = strlen(s);
+    if (n < sizeof(e->text)) {
+        memcpy(e->text, s, n + 1);
+        e->name = e->text;
+    } else {
+        e->name = savetext(s, what);
+    }
+    return e->name;
+}
+
 template <class E>
 static void entry_reuse(E *e)
 {
-    drop_text(e->name, e->text);
+    if (e->name != e->text)
+        free((void *)e->name);
     e->name = nullptr;
 }
 
@@ -543,6 +544,20 @@ void addrtoname_set_limit(size_t n)
     cache_limit = n;
 }
 
+// The entry of the fixed-size key at k (as many bytes as an entry's addr);
+// on a miss a new one, its key filled in and its name still null.
+template <class E>
+static E *lookup_fixed(name_cache<E> *c, const void *k)
+{
+    uint32_t h = short_hash(k, sizeof(E::addr));
+    E *e = cache_find(c, h, [&](const E *x) { return memcmp(&x->addr, k, sizeof(x->addr)) == 0; });
+    if (e == nullptr) {
+        e = cache_new(c, h);
+        memcpy(&e->addr, k, sizeof(e->addr));
+    }
+    return e;
+}
+
 // The entry of the `len` bytes at bs in c, or null.
 static bsnamemem *lookup_bytestring(name_cache<bsnamemem> *c, const u_char *bs, u_int len, uint32_t h)
 {
@@ -584,55 +599,42 @@ const char *intoa(uint32_t addr)
     return buf;
 }
 
+// Names host entry p after the resolver's answer for its address; false
+// when there is none.
+template <class E>
+static bool resolved_name(E *p, int af, const char *what)
+{
+    struct hostent *hp = gethostbyaddr(&p->addr, sizeof(p->addr), af);
+    if (hp == nullptr || hp->h_name == nullptr)
+        return false;
+    char buf[MAXNAMETEXT + 1];
+    cleanname(hp->h_name, gndo->ndo_Nflag != 0, buf);
+    entry_name(p, buf, what);
+    return true;
+}
+
 const char *getname(const u_char *ap)
 {
     uint32_t addr = IPV4_NETORDER(ap);
-    uint32_t h = short_hash(&addr, sizeof(addr));
-    h4namemem *p = cache_find(&host4_cache, h, [&](const h4namemem *e) { return e->addr == addr; });
-    if (p != nullptr)
+    h4namemem *p = lookup_fixed(&host4_cache, &addr);
+    if (p->name != nullptr)
         return p->name;
-
-    p = cache_new(&host4_cache, h);
-    p->addr = addr;
-    if (!gndo->ndo_nflag && (addr & f_netmask) == f_localnet) {
-        struct hostent *hp = gethostbyaddr(&addr, 4, AF_INET);
-        if (hp != nullptr && hp->h_name != nullptr) {
-            char buf[MAXNAMETEXT + 1];
-            cleanname(hp->h_name, gndo->ndo_Nflag != 0, buf);
-            p->name = keep_text(p->text, sizeof(p->text), buf, "getname");
-            return p->name;
-        }
-    }
-    p->name = keep_text(p->text, sizeof(p->text), intoa(addr), "getname");
-    return p->name;
+    if (!gndo->ndo_nflag && (addr & f_netmask) == f_localnet && resolved_name(p, AF_INET, "getname"))
+        return p->name;
+    return entry_name(p, intoa(addr), "getname");
 }
 
 const char *getname6(const u_char *ap)
 {
-    u_char addr[16];
-    memcpy(addr, ap, sizeof(addr));
-    uint32_t h = short_hash(addr, sizeof(addr));
-    h6namemem *p =
-        cache_find(&host6_cache, h, [&](const h6namemem *e) { return memcmp(e->addr, addr, sizeof(addr)) == 0; });
-    if (p != nullptr)
+    h6namemem *p = lookup_fixed(&host6_cache, ap);
+    if (p->name != nullptr)
         return p->name;
-
-    p = cache_new(&host6_cache, h);
-    memcpy(p->addr, addr, sizeof(addr));
-    if (!gndo->ndo_nflag) {
-        struct hostent *hp = gethostbyaddr(addr, sizeof(addr), AF_INET6);
-        if (hp != nullptr && hp->h_name != nullptr) {
-            char buf[MAXNAMETEXT + 1];
-            cleanname(hp->h_name, gndo->ndo_Nflag != 0, buf);
-            p->name = keep_text(p->text, sizeof(p->text), buf, "getname6");
-            return p->name;
-        }
-    }
+    if (!gndo->ndo_nflag && resolved_name(p, AF_INET6, "getname6"))
+        return p->name;
     char ntop[INET6_ADDRSTRLEN];
-    if (inet_ntop(AF_INET6, addr, ntop, sizeof(ntop)) == nullptr)
+    if (inet_ntop(AF_INET6, p->addr, ntop, sizeof(ntop)) == nullptr)
         ntop[0] = '\0';
-    p->name = keep_text(p->text, sizeof(p->text), ntop, "getname6");
-    return p->name;
+    return entry_name(p, ntop, "getname6");
 }
 
 // ---------------------------------------------------------------------------
@@ -668,25 +670,18 @@ static bool ethers_name(const u_char *ep, char name[MAXNAMETEXT + 1])
 
 const char *etheraddr_string(const u_char *ep)
 {
-    uint32_t h = short_hash(ep, 6);
-    enamemem *tp = cache_find(&ether_cache, h, [&](const enamemem *e) { return memcmp(e->addr, ep, 6) == 0; });
-    if (tp != nullptr)
+    enamemem *tp = lookup_fixed(&ether_cache, ep);
+    if (tp->name != nullptr)
         return tp->name;
 
-    tp = cache_new(&ether_cache, h);
-    memcpy(tp->addr, ep, 6);
     char buf[sizeof("00:00:00:00:00:00 (oui )") + MAXNAMETEXT];
-    if (!gndo->ndo_nflag && ethers_name(ep, buf)) {
-        tp->name = keep_text(tp->text, sizeof(tp->text), buf, "etheraddr_string");
-        return tp->name;
-    }
+    if (!gndo->ndo_nflag && ethers_name(ep, buf))
+        return entry_name(tp, buf, "etheraddr_string");
     // The built-in names stand where the database has none.
     if (lists_loaded) {
         for (const auto &row : etherlist) {
-            if (memcmp(row.addr, ep, 6) == 0) {
-                tp->name = keep_text(tp->text, sizeof(tp->text), row.name, "etheraddr_string");
-                return tp->name;
-            }
+            if (memcmp(row.addr, ep, 6) == 0)
+                return entry_name(tp, row.name, "etheraddr_string");
         }
     }
 
@@ -696,8 +691,7 @@ const char *etheraddr_string(const u_char *ep)
         int oui = (ep[0] << 16) | (ep[1] << 8) | ep[2];
         snprintf(buf + o, sizeof(buf) - o, " (oui %s)", tok2str(oui_values, "Unknown", oui));
     }
-    tp->name = keep_text(tp->text, sizeof(tp->text), buf, "etheraddr_string");
-    return tp->name;
+    return entry_name(tp, buf, "etheraddr_string");
 }
 
 // Hex bytes joined by ":", in order or (reverse) from the last byte to the
@@ -815,21 +809,17 @@ static const char *protoid_builtin(const u_char *pi)
 
 const char *protoid_string(const u_char *pi)
 {
-    uint32_t h = short_hash(pi, 5);
-    protoidmem *tp = cache_find(&protoid_cache, h, [&](const protoidmem *e) { return memcmp(e->pi, pi, 5) == 0; });
-    if (tp != nullptr)
+    protoidmem *tp = lookup_fixed(&protoid_cache, pi);
+    if (tp->name != nullptr)
         return tp->name;
 
-    tp = cache_new(&protoid_cache, h);
-    memcpy(tp->pi, pi, 5);
     const char *name = lists_loaded ? protoid_builtin(pi) : nullptr;
     char buf[sizeof("00:00:00:00:00")];
     if (name == nullptr) {
         snprintf(buf, sizeof(buf), "%x:%x:%x:%x:%x", pi[0], pi[1], pi[2], pi[3], pi[4]);
         name = buf;
     }
-    tp->name = keep_text(tp->text, sizeof(tp->text), name, "protoid_string");
-    return tp->name;
+    return entry_name(tp, name, "protoid_string");
 }
 
 // ---------------------------------------------------------------------------
@@ -1172,8 +1162,6 @@ static void init_ipxsaparray(void)
 
 void init_addrtoname(uint32_t localnet, uint32_t mask)
 {
-    if (!hash_keyed)
-        hash_seed();
     if (gndo->ndo_fflag) {
         f_localnet = localnet;
         f_netmask = mask;

@@ -11,9 +11,6 @@
 // past `length` or the captured data.
 int parse_q922_addr(const u_char *p, u_int length, u_int *dlci, u_int *addr_len, uint8_t *flags);
 
-// One zeroed node of the number tables, handed out of blocks of 64.
-struct hnamemem *newhnamemem(void);
-
 // Empties the caches of addresses, SNAP ids and NSAPs and bounds each to n
 // entries from now on (0: their usual bounds). For tests.
 void addrtoname_set_limit(size_t n);

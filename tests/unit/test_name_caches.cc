@@ -104,16 +104,20 @@ const Kind kinds[] = {
      }},
 };
 
+// The options as at start, with -n or not, and every cache emptied and
+// bounded to `limit` entries.
+void fresh_caches(int nflag, size_t limit)
+{
+    dissect_options_defaults(gndo);
+    gndo->ndo_nflag = nflag;
+    if (gndo->ndo_printf == nullptr)
+        gndo->ndo_printf = wirelens_printf;
+    addrtoname_set_limit(limit);
+}
+
 class NameCaches : public ::testing::TestWithParam<Kind> {
   protected:
-    void SetUp() override
-    {
-        dissect_options_defaults(gndo);
-        gndo->ndo_nflag = 1;
-        if (gndo->ndo_printf == nullptr)
-            gndo->ndo_printf = wirelens_printf;
-        addrtoname_set_limit(2);
-    }
+    void SetUp() override { fresh_caches(1, 2); }
     void TearDown() override { addrtoname_set_limit(0); }
 
     // The text of key i, in a packet of its own.
@@ -200,14 +204,15 @@ TEST_P(NameCaches, ManyKeysSharingTheirLowBits)
 INSTANTIATE_TEST_SUITE_P(Caches, NameCaches, ::testing::ValuesIn(kinds),
                          [](const ::testing::TestParamInfo<Kind> &i) { return std::string(i.param.name); });
 
+class NameCacheBuiltins : public ::testing::Test {
+  protected:
+    void TearDown() override { addrtoname_set_limit(0); }
+};
+
 // The names loaded at start come back after giving way.
-TEST(NameCacheBuiltins, BuiltInNamesAfterGivingWay)
+TEST_F(NameCacheBuiltins, BuiltInNamesAfterGivingWay)
 {
-    dissect_options_defaults(gndo);
-    if (gndo->ndo_printf == nullptr)
-        gndo->ndo_printf = wirelens_printf;
-    gndo->ndo_nflag = 0;
-    addrtoname_set_limit(1);
+    fresh_caches(0, 1);
     init_addrtoname(0, 0);
     const u_char bcast[6] = {0xff, 0xff, 0xff, 0xff, 0xff, 0xff};
     const u_char cisco[6] = {0x00, 0x00, 0x0c, 0x12, 0x34, 0x56};
@@ -215,13 +220,15 @@ TEST(NameCacheBuiltins, BuiltInNamesAfterGivingWay)
     const u_char snap_ip[5] = {0x00, 0x00, 0x00, 0x08, 0x00};
     const u_char other[5] = {0x00, 0x00, 0x0c, 0x20, 0x04};
     std::string ip = etherproto_string(0x0800);
+    // Without an ethers database the built-in names and the OUI stand.
+    const bool no_ethers = access("/etc/ethers", F_OK) != 0;
     for (int round = 0; round < 3; round++) {
         addrtoname_next_packet();
-        if (access("/etc/ethers", F_OK) != 0) {
+        if (no_ethers) {
             EXPECT_EQ(std::string(etheraddr_string(bcast)), "Broadcast");
         }
         addrtoname_next_packet();
-        if (access("/etc/ethers", F_OK) != 0) {
+        if (no_ethers) {
             EXPECT_EQ(std::string(etheraddr_string(cisco)), "00:00:0c:12:34:56 (oui Cisco)");
         }
         addrtoname_next_packet();
@@ -231,18 +238,13 @@ TEST(NameCacheBuiltins, BuiltInNamesAfterGivingWay)
         addrtoname_next_packet();
         EXPECT_EQ(std::string(protoid_string(other)), "0:0:c:20:4");
     }
-    addrtoname_set_limit(0);
 }
 
 // A line of two addresses, both new, in a cache bounded to one entry: each
 // prints as itself.
-TEST(NameCacheBuiltins, TwoNewAddressesInOneLine)
+TEST_F(NameCacheBuiltins, TwoNewAddressesInOneLine)
 {
-    dissect_options_defaults(gndo);
-    if (gndo->ndo_printf == nullptr)
-        gndo->ndo_printf = wirelens_printf;
-    gndo->ndo_nflag = 1;
-    addrtoname_set_limit(1);
+    fresh_caches(1, 1);
     auto udp = [](unsigned src, unsigned dst) {
         u_char p[28] = {0x45, 0, 0, 28, 0, 0, 0x40, 0, 64, 17, 0, 0};
         for (int i = 0; i < 4; i++) {
@@ -260,7 +262,6 @@ TEST(NameCacheBuiltins, TwoNewAddressesInOneLine)
     EXPECT_EQ(udp(0x0a000003, 0x0a000004).substr(0, 28), "IP 10.0.0.3.5000 > 10.0.0.4.");
     EXPECT_EQ(udp(0x0a000004, 0x0a000001).substr(0, 28), "IP 10.0.0.4.5000 > 10.0.0.1.");
     EXPECT_EQ(udp(0x0a000002, 0x0a000002).substr(0, 28), "IP 10.0.0.2.5000 > 10.0.0.2.");
-    addrtoname_set_limit(0);
 }
 
 }  // namespace
