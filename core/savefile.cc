@@ -11,6 +11,7 @@
 #include <stdlib.h>
 #include <string.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <time.h>
@@ -78,9 +79,35 @@ static const char *shown_name(const char *name)
     error("error writing %s: %s", shown_name(name), strerror(err != 0 ? err : EIO));
 }
 
+static const struct input_file *inputs;
+static size_t n_inputs;
+
+void savefile_set_inputs(const struct input_file *in, size_t n)
+{
+    inputs = in;
+    n_inputs = n;
+}
+
+// Opening an output truncates it: a name that is one of the files being read
+// (by any path or link) is refused before it is opened, the input untouched.
+static void refuse_input(const char *name)
+{
+    struct stat st;
+    if (n_inputs == 0)
+        return;
+    if (strcmp(name, "-") == 0 ? fstat(STDOUT_FILENO, &st) != 0 : stat(name, &st) != 0)
+        return;  // a file that does not exist yet is no input
+    if (!S_ISREG(st.st_mode))
+        return;
+    for (size_t i = 0; i < n_inputs; i++)
+        if (inputs[i].dev == st.st_dev && inputs[i].ino == st.st_ino)
+            error("output file %s is the file being read (%s)", shown_name(name), inputs[i].shown);
+}
+
 static pcap_dumper_t *open_dump(pcap_t *pd, const char *name)
 {
     FILE *f;
+    refuse_input(name);
     if (strcmp(name, "-") == 0) {
         f = stdout;
     } else {

@@ -3,6 +3,8 @@
 #ifndef WIRELENS_SAVEFILE_H
 #define WIRELENS_SAVEFILE_H
 
+#include <stddef.h>
+#include <sys/types.h>
 #include <pcap/pcap.h>
 
 struct dump_info {
@@ -15,6 +17,17 @@ struct dump_info {
 // The name of an output file into buffer (1025 bytes); a name that does not
 // fit is fatal.
 void MakeFilename(char *buffer, const char *orig_name, int cnt, int max_chars);
+
+// The files the run reads (every file of a -V list, known at start-up):
+// no output file may be one of them. shown names the input in the refusal.
+struct input_file {
+    dev_t dev;
+    ino_t ino;
+    const char *shown;
+};
+// Sets the inputs every output name is checked against, at every open
+// (the first file and each rotation). The array must outlive the run.
+void savefile_set_inputs(const struct input_file *inputs, size_t n);
 
 // Per-packet functions; user is the dump_info.
 void dump_packet(u_char *user, const struct pcap_pkthdr *h, const u_char *sp);

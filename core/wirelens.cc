@@ -18,6 +18,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <string>
+#include <vector>
+
 #include <pcap/pcap.h>
 
 #include "machdep.h"
@@ -43,6 +46,12 @@ static int Pflag = -1;
 static int Jflag, Lflag, dflag;
 static char *zflag;
 static char stdout_buf[1 << 20];
+// Until the run proper begins, a stop signal ends the program at once: the
+// start-up can wait for ever (a FIFO named by -r, -V or -E without a writer).
+static volatile sig_atomic_t starting = 1;
+// The error of the first write to standard output that failed: what later
+// calls leave in errno says nothing about it.
+static int stdout_errno;
 
 static void usage(void) __attribute__((noreturn));
 static void cleanup(int);
@@ -132,21 +141,92 @@ static char *read_infile(const char *fname)
     return cp;
 }
 
-// One name of the -V list, without its line end (a newline, or a carriage
-// return and a newline); null at the end of the list. The text is valid
-// until the next call.
-static char *get_next_file(FILE *VFile)
+// A name as diagnostics show it: control bytes and bytes that are not part
+// of a UTF-8 character are escaped as the packet text printers do it ("^A",
+// "M-x"), so a list that is not text never reaches the terminal raw.
+static std::string shown_text(const std::string &name)
 {
-    static char *line;
-    static size_t size;
-    ssize_t n = getline(&line, &size, VFile);
-    if (n <= 0)
-        return nullptr;
-    if (line[n - 1] == '\n')
-        line[--n] = '\0';
-    if (n > 0 && line[n - 1] == '\r')
-        line[--n] = '\0';
-    return line;
+    std::string out;
+    const auto *s = (const unsigned char *)name.data();
+    size_t n = name.size();
+    for (size_t i = 0; i < n;) {
+        unsigned char c = s[i];
+        // A whole UTF-8 character of 2 to 4 bytes (no C1 controls) goes as it is.
+        size_t len = c >= 0xc2 && c <= 0xdf ? 2 : c >= 0xe0 && c <= 0xef ? 3 : c >= 0xf0 && c <= 0xf4 ? 4 : 0;
+        bool whole = len != 0 && i + len <= n && !(c == 0xc2 && s[i + 1] < 0xa0);
+        for (size_t k = 1; whole && k < len; k++)
+            whole = (s[i + k] & 0xc0) == 0x80;
+        if (whole) {
+            out.append(name, i, len);
+            i += len;
+            continue;
+        }
+        if (c & 0x80) {
+            out += "M-";
+            c &= 0x7f;
+        }
+        if (c < 0x20 || c == 0x7f) {
+            out += '^';
+            c ^= 0x40;
+        }
+        out += (char)c;
+        i++;
+    }
+    return out;
+}
+
+// The -V list, read whole at start-up (it is only names), so that every
+// output file can be checked against all of its files before it is opened.
+// Each line is a name without its line end (a newline, or a carriage return
+// and a newline); blank lines are skipped.
+struct list_entry {
+    std::string name;
+    std::string shown;  // for diagnostics
+};
+static std::vector<list_entry> list_files;
+static size_t list_next;  // the entry to open next
+
+static void read_list(FILE *VFile)
+{
+    char *line = nullptr;
+    size_t size = 0;
+    ssize_t n;
+    while ((n = getline(&line, &size, VFile)) > 0) {
+        if (line[n - 1] == '\n')
+            n--;
+        if (n > 0 && line[n - 1] == '\r')
+            n--;
+        std::string name(line, (size_t)n);
+        if (name.find_first_not_of(" \t") == std::string::npos)
+            continue;
+        list_files.push_back({name, shown_text(name)});
+    }
+    free(line);
+}
+
+// Every file the run will read, as the writer checks its outputs against it;
+// names that cannot be looked at now fail when their turn comes.
+static std::vector<input_file> input_ids;
+static std::string r_shown;
+
+static void note_input(const char *name, const char *shown)
+{
+    struct stat st;
+    if (strcmp(name, "-") == 0 ? fstat(STDIN_FILENO, &st) != 0 : stat(name, &st) != 0)
+        return;
+    if (S_ISREG(st.st_mode))
+        input_ids.push_back({st.st_dev, st.st_ino, shown});
+}
+
+static void note_inputs(const char *RFileName)
+{
+    if (RFileName != nullptr) {
+        r_shown = strcmp(RFileName, "-") == 0 ? std::string("standard input") : shown_text(RFileName);
+        note_input(RFileName, r_shown.c_str());
+    }
+    for (const list_entry &e : list_files)
+        note_input(e.name.c_str(), e.name == "-" ? "standard input" : e.shown.c_str());
+    savefile_set_inputs(input_ids.data(), input_ids.size());
 }
 
 // Whether a -w name holds a strftime conversion ("%%" is a plain "%").
@@ -161,6 +241,56 @@ static bool has_time_conversion(const char *name)
             return true;
     }
     return false;
+}
+
+// The shortest time, in seconds, after which the expansion of a -w name can
+// change: that of its finest time conversion (0 when it has none that
+// depends on the time). Unknown conversions count as changing every second.
+static long name_period(const char *name)
+{
+    long finest = 0;
+    for (const char *p = name; *p != '\0'; p++) {
+        if (*p != '%')
+            continue;
+        p++;
+        while (*p != '\0' && strchr("_-0^#", *p) != nullptr)
+            p++;
+        while (*p >= '0' && *p <= '9')
+            p++;
+        if (*p == 'E' || *p == 'O')
+            p++;
+        if (*p == '\0')
+            break;
+        long period;
+        switch (*p) {
+        case '%': case 'n': case 't': case 'z': case 'Z': continue;
+        case 'M': case 'R': period = 60; break;
+        case 'H': case 'I': case 'k': case 'l': period = 3600; break;
+        case 'p': case 'P': period = 12 * 3600; break;
+        case 'a': case 'A': case 'd': case 'e': case 'j': case 'u': case 'w': case 'D': case 'F': case 'x':
+            period = 86400; break;
+        case 'U': case 'V': case 'W': period = 7 * 86400; break;
+        case 'b': case 'B': case 'h': case 'm': period = 31 * 86400; break;  // the longest month
+        case 'C': case 'g': case 'G': case 'y': case 'Y': period = 366 * 86400; break;
+        default: period = 1; break;  // seconds, and what we do not know
+        }
+        if (finest == 0 || period < finest)
+            finest = period;
+    }
+    return finest;
+}
+
+static const char *period_text(long period)
+{
+    switch (period) {
+    case 60: return "minute";
+    case 3600: return "hour";
+    case 12 * 3600: return "12 hours";
+    case 86400: return "day";
+    case 7 * 86400: return "week";
+    case 31 * 86400: return "month";
+    default: return "year";
+    }
 }
 
 static int getWflagChars(int x)
@@ -276,6 +406,17 @@ static void show_dlts_and_exit(const char *device, pcap_t *p)
     exit(0);
 }
 
+// Standard output of a listing is checked as that of packets is.
+[[noreturn]] static void exit_after_output(void)
+{
+    if (fflush(stdout) != 0 || ferror(stdout)) {
+        fprintf(stderr, "%s: error writing standard output: %s\n", program_name,
+                strerror(stdout_errno != 0 ? stdout_errno : errno));
+        exit(1);
+    }
+    exit(0);
+}
+
 [[noreturn]] static void list_devices_and_exit(void)
 {
     pcap_if_t *devs;
@@ -290,7 +431,7 @@ static void show_dlts_and_exit(const char *device, pcap_t *p)
         printf("\n");
     }
     pcap_freealldevs(devs);
-    exit(0);
+    exit_after_output();
 }
 
 // -i with a number: that position (from 1) in the device list.
@@ -442,38 +583,30 @@ static FILE *waiting_stream(FILE *f)
 
 // Writing over the capture being read would truncate it under the reader:
 // refused when the output (out, named outname) is the same regular file.
-static void refuse_writing_input(const char *outname, const struct stat *out, const char *file)
+static void refuse_writing_input(const char *outname, const struct stat *out, const char *shown)
 {
     if (S_ISREG(out->st_mode) && S_ISREG(input_stat.st_mode) && out->st_dev == input_stat.st_dev &&
         out->st_ino == input_stat.st_ino)
         error("output file %s is the file being read (%s)", strcmp(outname, "-") == 0 ? "standard output" : outname,
-              shown_input(file));
-}
-
-// Before the first output file is opened (and truncated).
-static void check_first_output(const char *WFileName, const char *file)
-{
-    static char name[1025];
-    MakeFilename(name, WFileName, 0, gndo->ndo_Cflag != 0 ? gndo->ndo_WflagChars : 0);
-    struct stat st;
-    if (strcmp(name, "-") == 0 ? fstat(STDOUT_FILENO, &st) == 0 : stat(name, &st) == 0)
-        refuse_writing_input(name, &st, file);
+              shown);
 }
 
 // The output already open while the files of a -V list are read: each is
 // checked against it before it is read.
 static const struct dump_info *output_open;
 
-static void check_open_output(const struct dump_info *di, const char *file)
+static void check_open_output(const struct dump_info *di, const char *shown)
 {
     struct stat st;
     if (di->p != nullptr && fstat(fileno(pcap_dump_file(di->p)), &st) == 0)
-        refuse_writing_input(di->CurrentFileName, &st, file);
+        refuse_writing_input(di->CurrentFileName, &st, shown);
 }
 
 // Opens a capture file ("-": standard input); list_on_stdin tells that the
 // -V list is read from standard input, whose stream then keeps its buffer.
-static pcap_t *open_file(const char *file, bool list_on_stdin)
+// shown is the name for diagnostics. Null when a stop signal came while the
+// file (a FIFO without a writer yet) was being opened.
+static pcap_t *open_file(const char *file, const char *shown, bool list_on_stdin)
 {
     static char file_buf[READ_BUFFER_SIZE];
     static char stdin_buf[READ_BUFFER_SIZE];
@@ -484,13 +617,15 @@ static pcap_t *open_file(const char *file, bool list_on_stdin)
         f = stdin;
     } else {
         f = fopen(file, "rbe");
+        if (f == nullptr && errno == EINTR && stop_requested)
+            return nullptr;
         if (f == nullptr)
-            error("%s: %s", file, strerror(errno));
+            error("%s: %s", shown_input(shown), strerror(errno));
     }
     if (fstat(fileno(f), &input_stat) != 0)
-        error("%s: %s", shown_input(file), strerror(errno));
+        error("%s: %s", shown_input(shown), strerror(errno));
     if (output_open != nullptr)
-        check_open_output(output_open, file);
+        check_open_output(output_open, shown_input(shown));
     if (!S_ISREG(input_stat.st_mode) && !(f == stdin && list_on_stdin))
         f = waiting_stream(f);
     if (f == stdin) {
@@ -503,8 +638,10 @@ static pcap_t *open_file(const char *file, bool list_on_stdin)
     }
     __fsetlocking(f, FSETLOCKING_BYCALLER);
     pcap_t *p = pcap_fopen_offline(f, ebuf);
+    if (p == nullptr && stop_requested)
+        return nullptr;  // the stop ended the wait for the file's header
     if (p == nullptr)
-        error("%s: %s", shown_input(file), ebuf);
+        error("%s: %s", shown_input(shown), ebuf);
     reading_files = true;
     return p;
 }
@@ -884,8 +1021,14 @@ static void check_options(const options &opt)
         error("-f can not be used with -V or -r");
     if (opt.VFileName != nullptr && opt.RFileName != nullptr)
         error("-V and -r are mutually exclusive.");
-    if (opt.WFileName != nullptr && gndo->ndo_Gflag != 0 && !has_time_conversion(opt.WFileName))
-        warning("%s has no time conversion: each -G interval overwrites it", opt.WFileName);
+    if (opt.WFileName != nullptr && gndo->ndo_Gflag != 0) {
+        long period = name_period(opt.WFileName);
+        if (!has_time_conversion(opt.WFileName) || period == 0)
+            warning("%s has no time conversion: each -G interval overwrites it", opt.WFileName);
+        else if (period > gndo->ndo_Gflag)
+            warning("%s changes only every %s: each -G interval within that overwrites it", opt.WFileName,
+                    period_text(period));
+    }
 }
 
 // ---- the capture source, the filter and the output -----------------------------
@@ -893,8 +1036,10 @@ static void check_options(const options &opt)
 // The capture being run and what its loop needs.
 struct capture {
     bool live;
-    FILE *VFile = nullptr;           // the -V list
+    bool list = false;               // the files of a -V list
+    bool list_on_stdin = false;      // the list was read from standard input
     const char *file = nullptr;      // the capture file being read
+    const char *shown = nullptr;     // its name for diagnostics
     bpf_u_int32 localnet = 0, netmask = 0;
     int first_dlt;                   // of the first input: every -V file must have it with -w
     char *cmdbuf = nullptr;          // the filter text
@@ -948,23 +1093,32 @@ static void set_up_device(const options &opt, capture &cap)
     }
 }
 
-// -r, or the first file of the -V list.
+// -r, or the first file of the -V list, which is read whole here.
 static void open_first_file(const options &opt, capture &cap)
 {
     cap.file = opt.RFileName;
     if (opt.VFileName != nullptr) {
-        if (strcmp(opt.VFileName, "-") == 0)
-            cap.VFile = stdin;
-        else
-            cap.VFile = fopen(opt.VFileName, "r");
-        if (cap.VFile == nullptr)
+        cap.list = true;
+        cap.list_on_stdin = strcmp(opt.VFileName, "-") == 0;
+        FILE *VFile = cap.list_on_stdin ? stdin : fopen(opt.VFileName, "re");
+        if (VFile == nullptr)
             error("Unable to open file: %s\n", strerror(errno));
-        cap.file = get_next_file(cap.VFile);
-        if (cap.file == nullptr)
+        read_list(VFile);
+        if (VFile != stdin)
+            fclose(VFile);
+        if (list_files.empty())
             error("Nothing in %s\n", opt.VFileName);
+        cap.file = list_files[0].name.c_str();
+        cap.shown = list_files[0].shown.c_str();
+        list_next = 1;
+    } else {
+        r_shown = shown_text(cap.file);
+        cap.shown = r_shown.c_str();
     }
-    pd = open_file(cap.file, cap.VFile == stdin);
-    print_reading_line(cap.file, pd);
+    pd = open_file(cap.file, cap.shown, cap.list_on_stdin);
+    if (pd == nullptr)
+        _exit(0);  // a stop during start-up
+    print_reading_line(cap.shown, pd);
 }
 
 // The filter text, compiled for the capture; -d prints the program and exits.
@@ -976,7 +1130,7 @@ static void compile_filter(const options &opt, capture &cap)
     if (dflag) {
         bpf_dump(&cap.fcode, dflag);
         pcap_close(pd);
-        exit(0);
+        exit_after_output();
     }
 }
 
@@ -1014,10 +1168,8 @@ static void open_output(const options &opt, capture &cap)
 {
     cap.printing = opt.WFileName == nullptr;
     if (!cap.printing) {
-        if (!cap.live) {
-            check_first_output(opt.WFileName, cap.file);
+        if (!cap.live)
             output_open = &cap.dumpinfo;
-        }
         cap.callback = savefile_open(&cap.dumpinfo, pd, opt.WFileName, zflag);
         cap.user = (u_char *)&cap.dumpinfo;
         if (gndo->ndo_vflag > 0) {
@@ -1060,6 +1212,7 @@ static void close_capture(void)
 }
 
 // Broken by a signal: the run ends here, with what the kernel already holds.
+// No capture is open when the stop came while the next file was opened.
 static void end_on_stop(capture &cap)
 {
     if (cap.live)
@@ -1069,7 +1222,8 @@ static void end_on_stop(capture &cap)
         fflush(stdout);
     }
     info(1);
-    close_capture();
+    if (pd != nullptr)
+        close_capture();
 }
 
 // The end of one loop that was not stopped; status is the loop's.
@@ -1085,21 +1239,26 @@ static void end_of_loop(const capture &cap, int status)
 }
 
 // The next file of a -V list, opened, filtered and ready for its loop;
-// false at the end of the list.
+// false at the end of the list, or when a stop came while it was opened.
 static bool open_next_file(capture &cap)
 {
-    if (cap.VFile == nullptr || (cap.file = get_next_file(cap.VFile)) == nullptr)
+    if (!cap.list || list_next >= list_files.size())
         return false;
-    pd = open_file(cap.file, cap.VFile == stdin);
+    cap.file = list_files[list_next].name.c_str();
+    cap.shown = list_files[list_next].shown.c_str();
+    list_next++;
+    pd = open_file(cap.file, cap.shown, cap.list_on_stdin);
+    if (pd == nullptr)
+        return false;
     if (cap.printing) {
         cap.printinfo = get_print_info(pcap_datalink(pd));
     } else {
         if (pcap_datalink(pd) != cap.first_dlt)
-            error("%s: new dlt does not match original", cap.file);
+            error("%s: new dlt does not match original", cap.shown);
         // Rotated files are opened on the capture now open.
         cap.dumpinfo.pd = pd;
     }
-    print_reading_line(cap.file, pd);
+    print_reading_line(cap.shown, pd);
     pcap_freecode(&cap.fcode);
     if (pcap_compile(pd, &cap.fcode, cap.cmdbuf, gndo->ndo_Oflag, cap.netmask) < 0)
         error("%s", pcap_geterr(pd));
@@ -1121,8 +1280,11 @@ static bool run(const options &opt, capture &cap)
         end_of_loop(cap, status);
         if (status == -1)
             failed = true;
-        if (!open_next_file(cap))
+        if (!open_next_file(cap)) {
+            if (stop_requested)
+                end_on_stop(cap);
             return failed;
+        }
     }
 }
 
@@ -1132,20 +1294,81 @@ static bool run(const options &opt, capture &cap)
     if (!cap.printing)
         savefile_close(&cap.dumpinfo);
     if (fflush(stdout) != 0 || ferror(stdout)) {
-        fprintf(stderr, "%s: error writing standard output: %s\n", program_name, strerror(errno));
+        fprintf(stderr, "%s: error writing standard output: %s\n", program_name,
+                strerror(stdout_errno != 0 ? stdout_errno : errno));
         exit(1);
     }
     exit(failed ? 1 : 0);
 }
 
+// A standard descriptor that is closed would be taken by the next file
+// opened (a capture being written would then receive the diagnostics).
+// It is pointed at /dev/null, open for the other direction only, so that
+// using it still fails as using a closed descriptor does.
+static void fill_standard_descriptors(void)
+{
+    for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; fd++) {
+        if (fcntl(fd, F_GETFD) != -1 || errno != EBADF)
+            continue;
+        int n = open("/dev/null", fd == STDIN_FILENO ? O_WRONLY : O_RDONLY);
+        if (n < 0)
+            _exit(1);
+        if (n != fd) {
+            if (dup2(n, fd) < 0)
+                _exit(1);
+            close(n);
+        }
+    }
+}
+
+// Standard output goes through a stream of our own over descriptor 1, whose
+// writes keep the error of the one that failed.
+static ssize_t stdout_write(void *, const char *buf, size_t size)
+{
+    size_t done = 0;
+    while (done < size) {
+        ssize_t n = write(STDOUT_FILENO, buf + done, size - done);
+        if (n < 0 && errno == EINTR && !stop_requested)
+            continue;
+        if (n <= 0) {
+            if (stdout_errno == 0)
+                stdout_errno = n < 0 ? errno : EIO;
+            return (ssize_t)done;
+        }
+        done += (size_t)n;
+    }
+    return (ssize_t)done;
+}
+
+// For ftell: the size test of -C on "-w -".
+static int stdout_seek(void *, off64_t *pos, int whence)
+{
+    off64_t r = lseek64(STDOUT_FILENO, *pos, whence);
+    if (r < 0)
+        return -1;
+    *pos = r;
+    return 0;
+}
+
+static void own_stdout(void)
+{
+    cookie_io_functions_t io = {nullptr, stdout_write, stdout_seek, nullptr};
+    FILE *f = fopencookie(nullptr, "w", io);
+    if (f == nullptr)
+        error("fopencookie: %s", strerror(errno));
+    stdout = f;
+}
+
 static void start_up(const char *argv0)
 {
+    fill_standard_descriptors();
     dissect_options_defaults(gndo);
     const char *cp = strrchr(argv0, '/');
     program_name = cp != nullptr ? cp + 1 : argv0;
 
     // Packet output is fully buffered in a large buffer of our own; -l
     // switches to line buffering.
+    own_stdout();
     setvbuf(stdout, stdout_buf, _IOFBF, sizeof(stdout_buf));
     // One thread: no stream lock around each of the many small writes.
     __fsetlocking(stdout, FSETLOCKING_BYCALLER);
@@ -1158,6 +1381,7 @@ static void start_up(const char *argv0)
 int main(int argc, char **argv)
 {
     start_up(argv[0]);
+    install_signals();
     options opt = parse_options(argc, argv);
     check_options(opt);
 
@@ -1176,11 +1400,13 @@ int main(int argc, char **argv)
     compile_filter(opt, cap);
     init_addrtoname(cap.localnet, cap.netmask);
     init_checksum();
-    install_signals();
     // The -E secrets: read before -Z gives up root and before any packet.
     esp_load_secrets(gndo);
     drop_privileges(opt);
     set_filter(cap);
+    if (!cap.live)
+        note_inputs(opt.RFileName);
+    starting = 0;
     open_output(opt, cap);
     if (cap.live)
         print_listening(opt, cap);
@@ -1192,8 +1418,11 @@ int main(int argc, char **argv)
 // ---- signals and statistics --------------------------------------------------
 
 // The handlers only set flags and break the loop: the main flow prints.
-static void cleanup(int)
+static void cleanup(int sig)
 {
+    // Nothing is open that a stop would have to finish yet.
+    if (starting && sig != SIGPIPE)
+        _exit(0);
     int saved = errno;
     alarm(0);
     stop_requested = 1;

@@ -77,8 +77,13 @@ until_in() {
 # bg ARGS...: the program in the background, bounded in time, on the case's
 # out (or $OUT) and err; its own process id (not that of timeout, which
 # would not pass on every signal) in $wpid.
+# With NOERR set, standard error is closed; IN names standard input.
 bg() {
-    timeout 20 "$wl" "$@" >"${OUT:-out}" 2>err </dev/null 3>&- &
+    if [ -n "${NOERR:-}" ]; then
+        timeout 20 "$wl" "$@" >"${OUT:-out}" 2>&- <"${IN:-/dev/null}" 3>&- &
+    else
+        timeout 20 "$wl" "$@" >"${OUT:-out}" 2>err <"${IN:-/dev/null}" 3>&- &
+    fi
     tpid=$!
     pids+=("$tpid")
     wpid=
@@ -208,6 +213,58 @@ z_stop_in_wait() {
     echo "(test) commands still running: $alive" >>err
 }
 
+# Standard error closed, a capture read from standard input: the output file
+# must not take descriptor 2, where the counters of a statistics request and
+# of the stop are written.
+stderr_closed() {
+    feed_start in.fifo
+    NOERR=1 IN=in.fifo bg -r - -w out.pcap less 30
+    feed small.hdr small.1 small.2 small.3
+    drained
+    kill -USR1 "$wpid"
+    sleep 0.3
+    kill -INT "$wpid"
+    finish
+    feed_end
+    : >err
+}
+# Standard output closed while packets are printed.
+stdout_closed() {
+    timeout 20 "$wl" -r core-eth3.pcap -t -q -n >&- 2>err </dev/null
+    rc=$?
+    : >out
+}
+# -d and -D with a standard output that cannot be written.
+d_full() {
+    timeout 20 "$wl" -r core-eth3.pcap -d ether proto 0x88b5 >/dev/full 2>err </dev/null
+    rc=$?
+    : >out
+}
+d_closed() {
+    timeout 20 "$wl" -r core-eth3.pcap -d ether proto 0x88b5 >&- 2>err </dev/null
+    rc=$?
+    : >out
+}
+D_full() {
+    timeout 20 "$wl" -D >/dev/full 2>err </dev/null
+    rc=$?
+    : >out
+}
+# A stop while a file to read (a -V entry, an -E secrets file) is a FIFO
+# that no writer has opened yet. STOP_AFTER is the stderr line to wait for.
+stop_in_open() {
+    mkfifo w.fifo
+    bg "$@"
+    if [ -n "${STOP_AFTER:-}" ]; then until_in err "$STOP_AFTER"; fi
+    sleep 0.3
+    kill -INT "$wpid"
+    finish
+}
+V_later_fifo() { STOP_AFTER="${R}core-eth3.pcap$EN" stop_in_open -V l -t -q -n; }
+V_later_fifo_w() { STOP_AFTER="${R}core-eth3.pcap$EN" stop_in_open -V l -w out.pcap; }
+V_first_fifo() { stop_in_open -V l -t -q -n; }
+E_fifo() { STOP_AFTER="${R}core-eth3.pcap$EN" stop_in_open -r core-eth3.pcap -n -E "file w.fifo"; }
+
 # ---- the table ---------------------------------------------------------------
 # One case a line, fields separated by " | ":
 #   name | setup | command | status | stderr | files
@@ -249,7 +306,7 @@ r-w-rotated-name | cp ../fix/wr-big.pcap x0 | -r x0 -w x -C 1 -W 3 | 1 | ${R}x0$
 r-w-different | get wr-small.pcap | -r wr-small.pcap -w out.pcap | 0 | ${R}wr-small.pcap$EN | out.pcap=wr-small:1-4 wr-small.pcap=same:wr-small.pcap
 r-stdin-w-same | cp ../fix/wr-big.pcap x.pcap | @stdin_is_w | 1 | ${R}-$EN\n$same_msg x.pcap is the file being read (standard input) | x.pcap=same:wr-big.pcap
 V-first-is-w | cp ../fix/wr-big.pcap x.pcap; list l x.pcap | -V l -w x.pcap | 1 | ${R}x.pcap$EN\n$same_msg x.pcap is the file being read (x.pcap) | x.pcap=same:wr-big.pcap
-V-later-is-w | get core-eth3.pcap core-eth1.pcap; cp core-eth1.pcap out.pcap; list l core-eth3.pcap core-eth1.pcap ./out.pcap | -V l -w out.pcap | 1 | ${R}core-eth3.pcap$EN\n${R}core-eth1.pcap$EN\n$same_msg out.pcap is the file being read (./out.pcap) | out.pcap=4
+V-later-is-w | get core-eth3.pcap core-eth1.pcap; cp core-eth1.pcap out.pcap; list l core-eth3.pcap core-eth1.pcap ./out.pcap | -V l -w out.pcap | 1 | ${R}core-eth3.pcap$EN\n$same_msg out.pcap is the file being read (./out.pcap) | out.pcap=same:core-eth1.pcap
 fifo-sigint-w | - | @fifo_sigint | 0 | ${R}in.fifo$EN\n2 packets captured\n3 packets received by filter\n0 packets dropped by kernel | out.pcap=wr-small:1,3
 fifo-sigterm-w | - | @fifo_sigterm | 0 | ${R}in.fifo$EN\n2 packets captured\n3 packets received by filter\n0 packets dropped by kernel | out.pcap=wr-small:1,3
 fifo-sigint-print | - | @fifo_sigint_print | 0 | ${R}in.fifo$EN\n2 packets captured\n3 packets received by filter\n0 packets dropped by kernel | -=3
@@ -269,6 +326,26 @@ z-dash-name | get wr-big.pcap | @z_dash_name | 0 | command got ./-k\ncommand got
 z-stop-in-wait | get wr-big.pcap | @z_stop_in_wait | 0 | ${R}wr-big.pcap$EN\n34 packets captured\n35 packets received by filter\n0 packets dropped by kernel\n(test) commands still running: 2 | o0=wr-big:1-17 o1=wr-big:18-34
 E-missing-no-esp | get core-eth3.pcap | -r core-eth3.pcap -n -E "file nosuch.txt" | 3 | ${R}core-eth3.pcap$EN\nnosuch.txt: No such file or directory | -=0
 E-root-only-Z | cp "$fixtures/esp-zeropad.txt" s.txt; chmod 600 s.txt; get esp-zeropad.pcap | -r esp-zeropad.pcap -n -t -Z nobody -E "file s.txt" | 0 | ${R}esp-zeropad.pcap, link-type RAW (Raw IP) | -=3
+r-w-rotated-later | cp ../fix/wr-big.pcap a.pcap1 | -r a.pcap1 -w a.pcap -C 1 | 1 | ${R}a.pcap1$EN\n$same_msg a.pcap1 is the file being read (a.pcap1) | a.pcap1=same:wr-big.pcap a.pcap=wr-big:1-17
+r-w-ring-later | cp ../fix/wr-big.pcap x1 | -r x1 -w x -C 1 -W 3 | 1 | ${R}x1$EN\n$same_msg x1 is the file being read (x1) | x1=same:wr-big.pcap x0=wr-big:1-17
+V-rotated-onto-later | get wr-big.pcap; cp ../fix/wr-big.pcap o1; list l wr-big.pcap o1 | -V l -w o -C 1 | 1 | ${R}wr-big.pcap$EN\n$same_msg o1 is the file being read (o1) | o1=same:wr-big.pcap o=wr-big:1-17
+V-blank-lines | get core-eth3.pcap core-eth1.pcap; printf '\ncore-eth3.pcap\n\n \t\r\ncore-eth1.pcap\n\r\n\n' >l | -V l -t -q -n | 0 | ${R}core-eth3.pcap$EN\n${R}core-eth1.pcap$EN | -=4
+V-only-blank | printf '\n\r\n  \n' >l | -V l -t -q -n | 1 | wirelens: Nothing in l | -=0
+V-not-text | printf 'a\001b\033[31m\377.pcap\n' >l | -V l -t -q -n | 1 | wirelens: a^Ab^[[31mM-^?.pcap: No such file or directory | -=0
+V-utf8-name | get core-eth1.pcap; cp core-eth1.pcap café.pcap; list l café.pcap | -V l -t -q -n | 0 | ${R}café.pcap$EN | -=1
+stderr-closed-w | - | @stderr_closed | 0 |  | out.pcap=wr-small:1,3
+stdout-closed | get core-eth3.pcap | @stdout_closed | 1 | ${R}core-eth3.pcap$EN\nwirelens: error writing standard output: Bad file descriptor | -=0
+d-dev-full | get core-eth3.pcap | @d_full | 1 | ${R}core-eth3.pcap$EN\nwirelens: error writing standard output: No space left on device | -=0
+d-stdout-closed | get core-eth3.pcap | @d_closed | 1 | ${R}core-eth3.pcap$EN\nwirelens: error writing standard output: Bad file descriptor | -=0
+D-dev-full | - | @D_full | 1 | wirelens: error writing standard output: No space left on device | -=0
+V-later-fifo-stop | get core-eth3.pcap; list l core-eth3.pcap w.fifo | @V_later_fifo | 0 | ${R}core-eth3.pcap$EN\n3 packets captured\n3 packets received by filter\n0 packets dropped by kernel | -=4
+V-later-fifo-stop-w | get core-eth3.pcap; list l core-eth3.pcap w.fifo | @V_later_fifo_w | 0 | ${R}core-eth3.pcap$EN\n3 packets captured\n3 packets received by filter\n0 packets dropped by kernel | out.pcap=core-eth3:1-3
+V-first-fifo-stop | list l w.fifo | @V_first_fifo | 0 |  | -=0
+E-fifo-stop | get core-eth3.pcap | @E_fifo | 0 | ${R}core-eth3.pcap$EN | -=0
+G-coarse-conversion | get wr-small.pcap | -r wr-small.pcap -w g-%Y.pcap -G 2 | 0 | wirelens: WARNING: g-%Y.pcap changes only every year: each -G interval within that overwrites it\n${R}wr-small.pcap$EN | g-*.pcap=wr-small:1-4
+G-coarse-half-day | get wr-small.pcap | -r wr-small.pcap -w g-%F-%p.pcap -G 3600 | 0 | wirelens: WARNING: g-%F-%p.pcap changes only every 12 hours: each -G interval within that overwrites it\n${R}wr-small.pcap$EN | g-*.pcap=wr-small:1-4
+G-conversion-as-fine | get wr-small.pcap | -r wr-small.pcap -w g-%H.pcap -G 3600 | 0 | ${R}wr-small.pcap$EN | g-*.pcap=wr-small:1-4
+G-zone-only | get wr-small.pcap | -r wr-small.pcap -w g%z.pcap -G 60 | 0 | wirelens: WARNING: g%z.pcap has no time conversion: each -G interval overwrites it\n${R}wr-small.pcap$EN | g*.pcap=wr-small:1-4
 EOF
 
 # A list line of the system's path limit less its final NUL: 4095 characters.

@@ -282,6 +282,25 @@ else
     bad "SIGINT: no listening line: $(cat int.err)"
 fi
 
+# Printing into a pipe whose reader leaves after the first line: the run
+# ends with the error of the write that failed, status 1.
+(
+    timeout -s KILL 20 ip netns exec "$nsa" "$wl" -i "$ifa" -l -n -t -q ether proto 0x88b5 \
+        2>pipe.err </dev/null | head -n 1 >pipe.out
+    echo "${PIPESTATUS[0]}" >pipe.rc
+) &
+ppid_=$!
+pids+=("$ppid_")
+for _ in $(seq 1 100); do grep -q "listening on" pipe.err 2>/dev/null && break; sleep 0.05; done
+send_in 1 60
+lines_in pipe.out 1
+sleep 0.2
+send_in 3 60 0 0.1
+wait "$ppid_"
+[ "$(cat pipe.rc)" = 1 ] && [ "$(tail -n 1 pipe.err)" = "wirelens: error writing standard output: Broken pipe" ] &&
+    pass "a pipe closed by its reader: the write's own error, exit 1" ||
+    { bad "closed pipe: exit $(cat pipe.rc)"; cat pipe.err; }
+
 # SIGINT right after a burst: what the kernel has already received is
 # collected before the capture is closed, so the file holds every packet the
 # counters call received by the filter, in order.
