@@ -404,7 +404,9 @@ static u_int ieee802_11_radio_print(const u_char *p, u_int length, u_int caplen)
         return caplen;
     }
     u_int len = LE_U16(p + 2);
-    if (caplen < len) {
+    // A stated length that does not cover the fixed part is a header cut
+    // short like one that is not all captured: nothing behind it is a frame.
+    if (len < 8 || caplen < len) {
         PRINT("[|802.11]");
         return caplen;
     }
@@ -412,9 +414,7 @@ static u_int ieee802_11_radio_print(const u_char *p, u_int length, u_int caplen)
     // The reader only reads; it takes a writable pointer for its cursor.
     struct cpack_state cpacker;
     cpack_init(&cpacker, const_cast<u_int8_t *>(p), len);
-    // A stated length below 8 cannot cover the fixed part: the fields are
-    // then read from the start of the header, within that length.
-    (void)cpack_advance(&cpacker, 8);
+    (void)cpack_advance(&cpacker, 8);  // cannot fail: len is at least 8
 
     // The presence words: each one with bit 31 set is followed by another,
     // which must lie within the header.
