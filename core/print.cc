@@ -510,6 +510,7 @@ char *ts_format(int sec, int usec)
 }
 
 static uint32_t b_sec, b_usec;  // base of the delta forms
+static bool b_set;               // set by the first time stamp, whatever its second
 
 // Time-of-day and date texts are cached by second: only the microseconds
 // change from one packet to the next within a second.
@@ -521,6 +522,7 @@ static int tod_cached_form = -1;  // the -t form the cache holds
 void ts_reset(void)
 {
     b_sec = b_usec = 0;
+    b_set = false;
     tod_cached_sec = INT64_MIN;
     tod_cached_form = -1;
 }
@@ -573,9 +575,11 @@ static inline void print_cached(uint32_t usec)
 void ts_print_carried(const struct timeval *tvp)
 {
     uint32_t s = b_sec, u = b_usec;
+    bool set = b_set;
     ts_print(tvp);
     b_sec = s;
     b_usec = u;
+    b_set = set;
 }
 
 // The local broken-down time of a time stamp, from the C library's zone
@@ -624,9 +628,12 @@ void ts_print(const struct timeval *tvp)
     case 1:  // -t: no time stamp
         break;
     case 2: {  // -tt: seconds since the epoch
-        int64_t t = (int64_t)(uint32_t)tvp->tv_sec;
+        // A second past 32 bits (a carried or a 64-bit one) prints in full.
+        int64_t t = (int64_t)tvp->tv_sec;
+        if (t < 0)
+            t = (uint32_t)t;
         if (t != tod_cached_sec || tod_cached_len == 0 || tod_cached_form != gndo->ndo_tflag) {
-            tod_cached_len = (size_t)snprintf(tod_cached, sizeof(tod_cached), "%u.", (unsigned)t);
+            tod_cached_len = (size_t)snprintf(tod_cached, sizeof(tod_cached), "%lld.", (long long)t);
             tod_cached_sec = t;
             tod_cached_form = gndo->ndo_tflag;
         }
@@ -634,9 +641,10 @@ void ts_print(const struct timeval *tvp)
         break;
     }
     case 3:  // -ttt: since the previous time stamp
-        if (b_sec == 0) {
+        if (!b_set) {
             b_sec = (uint32_t)tvp->tv_sec;
             b_usec = (uint32_t)tvp->tv_usec;
+            b_set = true;
         }
         print_delta(tvp);
         b_sec = (uint32_t)tvp->tv_sec;
@@ -662,9 +670,10 @@ void ts_print(const struct timeval *tvp)
         break;
     }
     case 5:  // -ttttt: since the first time stamp
-        if (b_sec == 0) {
+        if (!b_set) {
             b_sec = (uint32_t)tvp->tv_sec;
             b_usec = (uint32_t)tvp->tv_usec;
+            b_set = true;
         }
         print_delta(tvp);
         break;
@@ -675,19 +684,39 @@ void ts_print(const struct timeval *tvp)
 // does not become the base of the delta forms: that stays the capture time.
 void ts_print_nobase(const struct timeval *tvp)
 {
-    uint32_t sec = b_sec, usec = b_usec;
-    ts_print(tvp);
-    b_sec = sec;
-    b_usec = usec;
+    ts_print_carried(tvp);
 }
 
 // ---- per packet -----------------------------------------------------------------
+
+// The instant of a capture-file record. libpcap sign-extends the record's
+// unsigned 32-bit seconds and microseconds; a negative second within 32 bits
+// can only be such a field (a 64-bit one from pcapng is left as it is).
+// Microseconds of a second or more are carried into the seconds here, once,
+// so that every form shows the same instant; the record itself is unchanged
+// for the writer.
+static inline struct timeval record_time(const struct timeval &ts)
+{
+    int64_t sec = (int64_t)ts.tv_sec;
+    if (sec < 0 && sec >= INT32_MIN)
+        sec += INT64_C(0x100000000);
+    uint32_t usec = (uint32_t)ts.tv_usec;
+    if (usec > 999999) {
+        sec += usec / 1000000;
+        usec %= 1000000;
+    }
+    struct timeval tv;
+    tv.tv_sec = (time_t)sec;
+    tv.tv_usec = (suseconds_t)usec;
+    return tv;
+}
 
 void pretty_print_packet(struct print_info *pi, const struct pcap_pkthdr *h, const u_char *sp)
 {
     dissect_options *ndo = pi->ndo;
     addrtoname_next_packet();
-    ts_print(&h->ts);
+    struct timeval tv = record_time(h->ts);
+    ts_print(&tv);
     ndo->ndo_snapend = sp + h->caplen;
     u_int hdrlen = pi->ndo_type ? (*pi->p.ndo_printer)(ndo, h, sp) : (*pi->p.printer)(h, sp);
 
