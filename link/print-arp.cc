@@ -230,9 +230,15 @@ void arp_print(dissect_options *ndo, const u_char *bp, u_int length, u_int caple
         PRINT(" tell %s", arp_hwaddr_string(sha, hrd, hln));
         break;
     case ARPOP_REVREPLY:
-    case ARPOP_INVREPLY:
+        // The answer to a reverse request is the target's address.
         PRINT("%s", arp_hwaddr_string(tha, hrd, hln));
         PRINT(" at %s", arp_protoaddr_string(tpa, pln));
+        break;
+    case ARPOP_INVREPLY:
+        // An inverse reply answers with the responder's own addresses, the
+        // sender fields; the target fields are the requester's.
+        PRINT("%s", arp_hwaddr_string(sha, hrd, hln));
+        PRINT(" at %s", arp_protoaddr_string(spa, pln));
         break;
     default:
         arp_dump(ndo, bp, caplen);

@@ -15,9 +15,10 @@ static const struct tok udld_code_values[] = {
     {0, nullptr},
 };
 
+// Bit masks: Recommended Timeout 0x01, ReSynch 0x02.
 static const struct tok udld_flags_values[] = {
-    {0x00, "RT"},
-    {0x01, "RSY"},
+    {0x01, "RT"},
+    {0x02, "RSY"},
     {0, nullptr},
 };
 

@@ -29,9 +29,16 @@ void hsrp_print(const unsigned char *bp, u_int len)
             return;
     }
     NEED(bp, 2);
-    PRINT("-");
-    PRINT("%s ", tok2strary(op_code_str, "unknown (%d)", U8(bp + 1)));
-    PRINT("%d: ", len);
+    {
+        u_int op = U8(bp + 1);
+        PRINT("-");
+        PRINT("%s ", tok2strary(op_code_str, "unknown (%d)", (int)op));
+        PRINT("%d: ", len);
+        // Only hello, coup and resign have the 20-byte layout below; other
+        // op codes (Advertise, 3, is 16 bytes) are not read as one.
+        if (op >= sizeof(op_code_str) / sizeof(op_code_str[0]))
+            return;
+    }
     NEED(bp, 3);
     PRINT("state=%s ", tok2str(states, "Unknown (%d)", U8(bp + 2)));
     NEED(bp, 7);

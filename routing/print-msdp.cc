@@ -1,10 +1,15 @@
 // MSDP (TCP port 639): a run of TLVs on one line.
 #include "interface.h"
 
+#define MSDP_MAX_MSG_LEN 9192
+
 void msdp_print(const unsigned char *sp, u_int length)
 {
-    // The first TLV must look like MSDP.
-    if (!CAPTURED(sp, 3) || U8(sp) < 1 || U8(sp) > 7 || BE_U16(sp + 1) < 3 || BE_U16(sp + 1) > 1500) {
+    // The first TLV must look like MSDP: no message is longer than 9192
+    // bytes, and a Source-Active that carries a data packet is often longer
+    // than an Ethernet payload.
+    if (!CAPTURED(sp, 3) || U8(sp) < 1 || U8(sp) > 7 || BE_U16(sp + 1) < 3 ||
+        BE_U16(sp + 1) > MSDP_MAX_MSG_LEN) {
         PRINT(" [|msdp]");
         return;
     }
