@@ -79,9 +79,10 @@ static inline int ip_hdr_version(const void *bp2)
     return v == 4 || v == 6 ? 4 : 0;
 }
 
-// Pseudo-header checksum (0 means correct); the destination is the final one
-// of a type 0 or type 2 routing header. The 40-byte header and the `len`
-// bytes at `data` must have been captured.
+// Pseudo-header checksum (0 means correct); the source is the home address of
+// a Home Address destination option, the destination the final one of a type
+// 0 or type 2 routing header. The 40-byte header and the `len` bytes at
+// `data` must have been captured.
 uint16_t nextproto6_cksum(const struct ip6_hdr *ip6, const u_char *data, u_int len, u_int next_proto);
 
 #endif

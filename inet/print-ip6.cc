@@ -7,49 +7,78 @@
 static const int IP6_MAX_NESTING = 32;
 static int ip6_nesting;
 
-// The destination the upper layer's checksum covers: with a type 0 or type
-// 2 routing header that still has segments left, its last address (the
-// packet's final destination); otherwise the header's own.
-static const u_char *ip6_finddst(const struct ip6_hdr *ip6)
+// The home address of a Mobile IPv6 Home Address option (type 201, length
+// exactly 16) in the destination options area `bp`/`len`, or null.
+static const u_char *ip6_opt_homeaddr(const u_char *bp, u_int len)
+{
+    u_int optlen;
+
+    for (u_int i = 0; i < len; i += optlen) {
+        u_int type = U8(bp + i);
+        if (type == 0) {  // Pad1
+            optlen = 1;
+            continue;
+        }
+        if (len - i < 2)
+            return nullptr;
+        optlen = U8(bp + i + 1) + 2;
+        if (optlen > len - i)
+            return nullptr;
+        if (type == 0xc9 && optlen == 18)
+            return bp + i + 2;
+    }
+    return nullptr;
+}
+
+// The addresses the upper layer's checksum covers, found along the
+// hop-by-hop, destination options and routing headers: the source is the
+// home address of a Home Address option when one is present (the receiver
+// puts it in place of the care-of source before the upper layer sees the
+// packet), and the destination, with a type 0 or type 2 routing header that
+// still has segments left, its last address (the packet's final
+// destination); otherwise the header's own.
+static void ip6_pseudo_addrs(const struct ip6_hdr *ip6, const u_char **src, const u_char **dst)
 {
     const u_char *cp = (const u_char *)ip6 + sizeof(struct ip6_hdr);
     u_int nh = U8(&ip6->ip6_nxt);
+    const u_char *home = nullptr, *final = nullptr;
+    bool routed = false;  // only the first routing header names the destination
 
     for (;;) {
-        switch (nh) {
-        case 0:   // hop-by-hop options
-        case 60:  // destination options
-        case 43:  // routing
+        if (nh != 0 && nh != 60 && nh != 43)
             break;
-        default:
-            return ip6->ip6_dst;
-        }
         if (!CAPTURED(cp, 4))
-            return ip6->ip6_dst;
+            break;
         u_int hlen = (U8(cp + 1) + 1) * 8;
         if (nh == 43) {
             u_int type = U8(cp + 2);
             u_int units = U8(cp + 1);
-            if ((type == 0 || type == 2) && U8(cp + 3) != 0 && units >= 2 && !(units & 1)) {
+            if (!routed && (type == 0 || type == 2) && U8(cp + 3) != 0 && units >= 2 && !(units & 1)) {
                 const u_char *last = cp + 8 + (units / 2 - 1) * 16;
                 if (CAPTURED(last, 16))
-                    return last;
+                    final = last;
             }
-            return ip6->ip6_dst;
+            routed = true;
         }
-        nh = U8(cp);
         if (!CAPTURED(cp, hlen))
-            return ip6->ip6_dst;
+            break;
+        if (nh == 60 && !home)
+            home = ip6_opt_homeaddr(cp + 2, hlen - 2);
+        nh = U8(cp);
         cp += hlen;
     }
+    *src = home ? home : ip6->ip6_src;
+    *dst = final ? final : ip6->ip6_dst;
 }
 
 uint16_t nextproto6_cksum(const struct ip6_hdr *ip6, const u_char *data, u_int len, u_int next_proto)
 {
     u_char ph[40];
+    const u_char *src, *dst;
 
-    __builtin_memcpy(ph, ip6->ip6_src, 16);
-    __builtin_memcpy(ph + 16, ip6_finddst(ip6), 16);
+    ip6_pseudo_addrs(ip6, &src, &dst);
+    __builtin_memcpy(ph, src, 16);
+    __builtin_memcpy(ph + 16, dst, 16);
     ph[32] = (u_char)(len >> 24);
     ph[33] = (u_char)(len >> 16);
     ph[34] = (u_char)(len >> 8);

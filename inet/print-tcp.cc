@@ -650,13 +650,14 @@ void tcp_print(const u_char *bp, u_int length, const u_char *bp2, int fragmented
                 datalen = 2;
                 LENCHECK(datalen);
                 {
+                    // The high bit gives the unit (minutes when set), the
+                    // low 15 bits the count; printed in seconds.
                     u_int utoval = BE_U16(cp);
                     PRINT("0x%x", utoval);
-                    if (utoval & 0x0001)
-                        utoval = (utoval >> 1) * 60;  // minutes
-                    else
-                        utoval >>= 1;
-                    PRINT(" %u", utoval);
+                    u_int secs = utoval & 0x7fff;
+                    if (utoval & 0x8000)
+                        secs *= 60;
+                    PRINT(" %u", secs);
                 }
                 break;
 
