@@ -62,12 +62,27 @@ static u_int ntp_frac_ns(uint32_t fraction)
     return (u_int)(ff * 1000000000.0);
 }
 
+// Single precision rounds the top 128 fractions up to a whole second: that
+// second is carried into the seconds rather than printed as ten digits.
+static void ntp_seconds_ns(uint64_t &secs, u_int &ns, uint32_t fraction)
+{
+    ns = ntp_frac_ns(fraction);
+    if (ns >= 1000000000u) {
+        ns -= 1000000000u;
+        secs++;
+    }
+}
+
 static void p_ntp_time(l_fixedpt t)
 {
-    PRINT("%u.%09d", t.int_part, (int)ntp_frac_ns(t.fraction));
-    if (t.int_part != 0) {
+    // 64-bit, so that the last second of the era carries to 2^32.
+    uint64_t s = t.int_part;
+    u_int ns;
+    ntp_seconds_ns(s, ns, t.fraction);
+    PRINT("%" PRIu64 ".%09d", s, (int)ns);
+    if (s != 0) {
         // Seconds since 1900 to seconds since 1970, modulo 2^32.
-        time_t secs = (time_t)(uint32_t)(t.int_part + 2085978496u);
+        time_t secs = (time_t)(uint32_t)(s + 2085978496u);
         struct tm tm;
         char buf[64];
         if (localtime_r(&secs, &tm) != nullptr &&
@@ -105,7 +120,10 @@ static void p_ntp_delta(l_fixedpt o, l_fixedpt t)
         sign = '-';
         f = o.fraction - t.fraction;
     }
-    PRINT("%c%" PRId64 ".%09d", sign, i, (int)ntp_frac_ns(f));
+    uint64_t s = (uint64_t)i;
+    u_int ns;
+    ntp_seconds_ns(s, ns, f);
+    PRINT("%c%" PRIu64 ".%09d", sign, s, (int)ns);
 }
 
 void ntp_print(const u_char *cp, u_int length)
