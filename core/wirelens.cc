@@ -1206,8 +1206,7 @@ static void cleanup(int)
 static void child_cleanup(int)
 {
     int saved = errno;
-    while (waitpid(-1, nullptr, WNOHANG) > 0)
-        ;
+    savefile_reap_children();
     errno = saved;
 }
 
