@@ -2,10 +2,12 @@
 //
 // A capture written here loses nothing it kept: every write, flush and close
 // is checked, and a failure ends the run with status 1 rather than leaving a
-// short file behind a successful exit.
+// short file behind a successful exit; the file is cut back to its last whole
+// record, so what reached it stays readable.
 #include "savefile.h"
 
 #include <errno.h>
+#include <signal.h>
 #include <stdio.h>
 #include <stdio_ext.h>
 #include <stdlib.h>
@@ -27,12 +29,43 @@
 static const char *zcommand;
 
 // -z commands still running, with the file each was given: a file is not
-// reopened (and truncated) while its command may still be reading it.
+// reopened (and truncated) while its command may still be reading it. A
+// command is reported once it has ended, when it failed.
 struct command_run {
     pid_t pid;
     std::string name;
+    int status;
+    bool ended;  // status holds its wait status
+    bool gone;   // reaped, its status not found
 };
 static std::vector<command_run> commands;
+
+// The children the SIGCHLD handler reaped, with their wait statuses. A slot
+// is free while its pid is 0: the handler fills free slots only and the
+// writer empties full ones, so neither touches a slot the other is using.
+// With every slot full the handler leaves further children unreaped, and the
+// writer reaps its commands itself: no status is lost.
+struct reaped_child {
+    volatile sig_atomic_t pid;
+    volatile sig_atomic_t status;
+};
+static_assert(sizeof(pid_t) <= sizeof(sig_atomic_t) && sizeof(int) <= sizeof(sig_atomic_t));
+static reaped_child reaped[64];
+static volatile sig_atomic_t children_ended;  // set by the handler: look at the commands
+
+// Where the file being written can be cut back to when a write fails, so that
+// it ends with its last whole record and stays readable. The stream's buffer
+// is written out only at the end of a record (write_packet), so after each
+// flush that succeeds the file ends with a whole record; the ends of the
+// records handed to the stream since then are kept, to find the last one
+// that reached the file when a flush fails part way.
+#define MAX_ENDS 16384  // records between two flushes at most
+static struct {
+    int fd;                   // -1: not cut (standard output, a pipe, a device)
+    off_t flushed;            // the file's size after the last flush that succeeded
+    uint32_t ends[MAX_ENDS];  // record ends since then, from flushed on
+    int n_ends;
+} cut = {-1, 0, {}, 0};
 
 [[noreturn]] static void name_too_long(void)
 {
@@ -104,6 +137,56 @@ static void refuse_input(const char *name)
             error("output file %s is the file being read (%s)", shown_name(name), inputs[i].shown);
 }
 
+// A new file: its header, in the stream's buffer, is the first whole piece.
+static void track_file(FILE *f)
+{
+    struct stat st;
+    cut.fd = f != stdout && fstat(fileno(f), &st) == 0 && S_ISREG(st.st_mode) ? fileno(f) : -1;
+    cut.flushed = 0;
+    cut.ends[0] = (uint32_t)sizeof(struct pcap_file_header);
+    cut.n_ends = 1;
+}
+
+static void flushed_whole(void)
+{
+    if (cut.n_ends > 0)
+        cut.flushed += cut.ends[cut.n_ends - 1];
+    cut.n_ends = 0;
+}
+
+// After a failed write: the file is cut back to the end of the last whole
+// record that reached it; with not even its header whole, to nothing. The
+// bytes still in the stream are dropped, or the flush at exit would write
+// them past the cut.
+static void cut_back(FILE *f)
+{
+    if (cut.fd < 0)
+        return;
+    __fpurge(f);
+    struct stat st;
+    if (fstat(cut.fd, &st) != 0 || st.st_size < cut.flushed)
+        return;  // not as written: left alone
+    off_t end = cut.flushed;
+    for (int i = cut.n_ends - 1; i >= 0; i--) {
+        if (cut.flushed + cut.ends[i] <= st.st_size) {
+            end = cut.flushed + cut.ends[i];
+            break;
+        }
+    }
+    // The run fails whatever the result.
+    if (end < st.st_size && ftruncate(cut.fd, end) != 0)
+        return;
+}
+
+// A write to the file being written failed: the file keeps its whole records
+// and the run ends.
+[[noreturn]] static void dump_failed(FILE *f, const char *name)
+{
+    int err = errno;
+    cut_back(f);
+    write_failed(name, err);
+}
+
 static pcap_dumper_t *open_dump(pcap_t *pd, const char *name)
 {
     FILE *f;
@@ -126,6 +209,7 @@ static pcap_dumper_t *open_dump(pcap_t *pd, const char *name)
     pcap_dumper_t *d = pcap_dump_fopen(pd, f);
     if (d == nullptr)
         error("%s", pcap_geterr(pd));
+    track_file(f);
     return d;
 }
 
@@ -136,11 +220,22 @@ static void close_dump(const char *name, pcap_dumper_t *d)
     FILE *f = pcap_dump_file(d);
     errno = 0;
     if (fflush(f) != 0 || ferror(f))
-        write_failed(name, errno);
+        dump_failed(f, name);
     if (f == stdout)
         return;  // standard output is checked once more at exit
+    cut.fd = -1;
     if (fclose(f) != 0)
         write_failed(name, errno);
+}
+
+// Bytes the stream's buffer can still take.
+static inline size_t stream_room(FILE *f)
+{
+#ifdef __GLIBC__
+    return (size_t)(f->_IO_write_end - f->_IO_write_ptr);
+#else
+    return __fbufsize(f) - __fpending(f);
+#endif
 }
 
 // Appends to the stream's buffer while it has room (glibc keeps its write
@@ -148,7 +243,7 @@ static void close_dump(const char *name, pcap_dumper_t *d)
 static inline void put_bytes(FILE *f, const void *p, size_t n)
 {
 #ifdef __GLIBC__
-    if (f->_IO_write_end - f->_IO_write_ptr >= (ptrdiff_t)n) {
+    if (stream_room(f) >= n) {
         memcpy(f->_IO_write_ptr, p, n);
         f->_IO_write_ptr += n;
         return;
@@ -163,22 +258,100 @@ static void write_packet(struct dump_info *di, const struct pcap_pkthdr *h, cons
 {
     FILE *f = pcap_dump_file(di->p);
     uint32_t hdr[4] = {(uint32_t)h->ts.tv_sec, (uint32_t)h->ts.tv_usec, h->caplen, h->len};
+    size_t n = sizeof(hdr) + h->caplen;
     errno = 0;
+    if (cut.fd >= 0) {
+        // A record that does not fit in what is left of the buffer: the
+        // buffer is written out first, so it ends at a record end.
+        if (stream_room(f) < n || cut.n_ends == MAX_ENDS) {
+            if (fflush_unlocked(f) != 0)
+                dump_failed(f, di->CurrentFileName);
+            flushed_whole();
+        }
+    }
     put_bytes(f, hdr, sizeof(hdr));
     put_bytes(f, sp, h->caplen);
     if (ferror_unlocked(f))
-        write_failed(di->CurrentFileName, errno);
-    if (gndo->ndo_Uflag && pcap_dump_flush(di->p) != 0)
-        write_failed(di->CurrentFileName, errno);
+        dump_failed(f, di->CurrentFileName);
+    if (cut.fd >= 0) {
+        uint32_t last = cut.n_ends > 0 ? cut.ends[cut.n_ends - 1] : 0;
+        cut.ends[cut.n_ends++] = last + (uint32_t)n;
+    }
+    if (gndo->ndo_Uflag) {
+        if (pcap_dump_flush(di->p) != 0)
+            dump_failed(f, di->CurrentFileName);
+        flushed_whole();
+    }
 }
 
-// Drops the entries of commands that have ended (reaped here or by the
-// SIGCHLD handler).
-static void forget_finished_commands(void)
+void savefile_reap_children(void)
 {
+    children_ended = 1;
+    for (reaped_child &slot : reaped) {
+        if (slot.pid != 0)
+            continue;
+        int status;
+        pid_t pid = waitpid(-1, &status, WNOHANG);
+        if (pid <= 0)
+            return;
+        slot.status = status;
+        slot.pid = pid;  // last: the slot is full from here on
+    }
+}
+
+// Hands the statuses the SIGCHLD handler kept to their commands.
+static void take_reaped(void)
+{
+    for (reaped_child &slot : reaped) {
+        pid_t pid = slot.pid;
+        if (pid == 0)
+            continue;
+        int status = slot.status;
+        slot.pid = 0;
+        for (command_run &c : commands) {
+            if (c.pid == pid && !c.ended) {
+                c.status = status;
+                c.ended = true;
+                break;
+            }
+        }
+    }
+}
+
+static void report_command(const command_run &c)
+{
+    if (WIFEXITED(c.status) && WEXITSTATUS(c.status) != 0)
+        warning("-z command %s on %s exited with status %d", zcommand, c.name.c_str(), WEXITSTATUS(c.status));
+    else if (WIFSIGNALED(c.status))
+        warning("-z command %s on %s was killed by signal %d", zcommand, c.name.c_str(), WTERMSIG(c.status));
+}
+
+// Reports the commands that ended in failure and forgets every command that
+// has ended, reaped here or by the SIGCHLD handler.
+static void collect_commands(void)
+{
+    children_ended = 0;
+    take_reaped();
+    bool missed = false;
+    for (command_run &c : commands) {
+        if (c.ended)
+            continue;
+        int status;
+        pid_t r = waitpid(c.pid, &status, WNOHANG);
+        if (r == c.pid) {
+            c.status = status;
+            c.ended = true;
+        } else if (r < 0 && errno == ECHILD) {
+            c.gone = true;  // the handler reaped it meanwhile
+            missed = true;
+        }
+    }
+    if (missed)
+        take_reaped();
     for (size_t i = 0; i < commands.size();) {
-        pid_t r = waitpid(commands[i].pid, nullptr, WNOHANG);
-        if (r == commands[i].pid || (r < 0 && errno == ECHILD))
+        if (commands[i].ended)
+            report_command(commands[i]);
+        if (commands[i].ended || commands[i].gone)
             commands.erase(commands.begin() + (long)i);
         else
             i++;
@@ -192,28 +365,23 @@ static void forget_finished_commands(void)
 // signal that lands just before a blocking wait cannot be missed.
 static bool wait_for_commands_on(const char *name)
 {
-    for (size_t i = 0; i < commands.size();) {
-        if (commands[i].name != name) {
-            i++;
-            continue;
-        }
-        for (;;) {
-            if (stop_requested)
-                return false;
-            pid_t r = waitpid(commands[i].pid, nullptr, WNOHANG);
-            if (r == commands[i].pid || (r < 0 && errno != EINTR))
-                break;  // ended, or already reaped by the SIGCHLD handler
-            struct timespec ts = {0, 20 * 1000 * 1000};
-            nanosleep(&ts, nullptr);
-        }
-        commands.erase(commands.begin() + (long)i);
+    for (;;) {
+        collect_commands();
+        bool busy = false;
+        for (const command_run &c : commands)
+            busy = busy || c.name == name;
+        if (!busy)
+            return true;
+        if (stop_requested)
+            return false;
+        struct timespec ts = {0, 20 * 1000 * 1000};
+        nanosleep(&ts, nullptr);
     }
-    return true;
 }
 
 void compress_savefile(const char *filename)
 {
-    forget_finished_commands();
+    collect_commands();
     // A relative name that begins with "-" would reach the command as an option.
     std::string arg = filename[0] == '-' ? std::string("./") + filename : std::string(filename);
     pid_t child = fork();
@@ -222,7 +390,7 @@ void compress_savefile(const char *filename)
         return;
     }
     if (child != 0) {
-        commands.push_back({child, filename});
+        commands.push_back({child, filename, 0, false, false});
         return;
     }
     // The child. It leaves through _exit, so no stdio buffer copied from the
@@ -275,6 +443,7 @@ static void rotate_if_due(struct dump_info *di)
             ++ndo->ndo_Gflag_count;
             close_and_hand_over(di);
             if (ndo->ndo_Cflag == 0 && ndo->ndo_Wflag > 0 && ndo->ndo_Gflag_count >= ndo->ndo_Wflag) {
+                collect_commands();
                 fprintf(stderr, "Maximum file limit reached: %d\n", ndo->ndo_Wflag);
                 exit(0);
             }
@@ -303,6 +472,8 @@ void dump_packet_and_trunc(u_char *user, const struct pcap_pkthdr *h, const u_ch
     // After a stop during the wait for a -z command nothing more is written.
     if (di->p == nullptr)
         return;
+    if (children_ended)
+        collect_commands();
     ++packets_captured;
     infodelay = infodelay + 1;
     rotate_if_due(di);
@@ -340,14 +511,16 @@ pcap_handler savefile_open(struct dump_info *di, pcap_t *pd, char *WFileName, co
     MakeFilename(di->CurrentFileName, WFileName, 0, ndo->ndo_Cflag != 0 ? ndo->ndo_WflagChars : 0);
     di->p = open_dump(pd, di->CurrentFileName);
     if (ndo->ndo_Uflag && pcap_dump_flush(di->p) != 0)
-        write_failed(di->CurrentFileName, errno);
+        dump_failed(pcap_dump_file(di->p), di->CurrentFileName);
     return ndo->ndo_Cflag != 0 || ndo->ndo_Gflag != 0 ? dump_packet_and_trunc : dump_packet;
 }
 
 void savefile_close(struct dump_info *di)
 {
-    if (di->p == nullptr)
-        return;
-    close_dump(di->CurrentFileName, di->p);
-    di->p = nullptr;
+    if (di->p != nullptr) {
+        close_dump(di->CurrentFileName, di->p);
+        di->p = nullptr;
+    }
+    // Commands still running are left to run, unreported.
+    collect_commands();
 }

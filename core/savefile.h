@@ -35,11 +35,15 @@ void dump_packet_and_trunc(u_char *user, const struct pcap_pkthdr *h, const u_ch
 
 // Starts the -z command on a closed file.
 void compress_savefile(const char *filename);
+// Reaps the children that have ended and keeps their statuses for the writer
+// to report; async-signal-safe, for the SIGCHLD handler.
+void savefile_reap_children(void);
 
 // Opens the first output file on the capture pd and returns the per-packet
 // function for the options given; zcommand is the -z command or null.
 pcap_handler savefile_open(struct dump_info *info, pcap_t *pd, char *WFileName, const char *zcommand);
-// Flushes and closes the current file at the end of the run; a failure is fatal.
+// Flushes and closes the current file at the end of the run; a failure is
+// fatal. Reports the -z commands that have failed by now.
 void savefile_close(struct dump_info *info);
 
 #endif

@@ -1435,8 +1435,7 @@ static void cleanup(int sig)
 static void child_cleanup(int)
 {
     int saved = errno;
-    while (waitpid(-1, nullptr, WNOHANG) > 0)
-        ;
+    savefile_reap_children();
     errno = saved;
 }
 

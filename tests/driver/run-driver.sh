@@ -33,6 +33,7 @@ for f in core-eth3 core-eth1 wr-small wr-big; do
     "$recs" "fix/$f.pcap" >"fix/$f.recs" || exit 1
 done
 /usr/bin/python3 "$split" fix/wr-small.pcap fix/small >/dev/null || exit 1
+/usr/bin/python3 "$split" fix/wr-big.pcap fix/big >/dev/null || exit 1
 echo junk >fix/junk.pcap
 
 # ---- helpers for the setup column and the case functions ----------------------
@@ -265,6 +266,44 @@ V_later_fifo_w() { STOP_AFTER="${R}core-eth3.pcap$EN" stop_in_open -V l -w out.p
 V_first_fifo() { stop_in_open -V l -t -q -n; }
 E_fifo() { STOP_AFTER="${R}core-eth3.pcap$EN" stop_in_open -r core-eth3.pcap -n -E "file w.fifo"; }
 
+# -z commands that fail are reported with the file each was given, once they
+# have ended: between packets, or at the end of the run. The packets come
+# through a pipe, and each part is fed only when the command on the file
+# closed before it has ended and been reaped, so every report is due. $1 is
+# the command's last line. The lines are sorted, as in z_dash_name.
+z_status() {
+    printf '#!/bin/sh\necho $$ >>pids\n%s\n' "$1" >cmd.sh && chmod +x cmd.sh
+    feed_start in.fifo
+    bg -r in.fifo -w o -C 1 -z ./cmd.sh
+    feed big.hdr $(seq -f big.%g 1 18)
+    reaped 1
+    feed $(seq -f big.%g 19 35)
+    reaped 2
+    feed $(seq -f big.%g 36 52)
+    reaped 3
+    feed $(seq -f big.%g 53 60)
+    feed_end
+    finish
+    sort err >err.sorted && mv err.sorted err
+}
+# reaped N: waits (at most 5 s) until N commands have started and every one
+# has ended and been reaped (a zombie still answers kill -0).
+reaped() {
+    local p alive
+    for _ in $(seq 1 100); do
+        if [ "$(wc -l 2>/dev/null <pids)" = "$1" ]; then
+            alive=0
+            for p in $(cat pids); do kill -0 "$p" 2>/dev/null && alive=1; done
+            [ "$alive" = 0 ] && return 0
+        fi
+        sleep 0.05
+    done
+    return 1
+}
+z_exit3() { z_status "exit 3"; }
+z_exit0() { z_status "exit 0"; }
+z_killed() { z_status 'kill -TERM $$'; }
+
 # ---- the table ---------------------------------------------------------------
 # One case a line, fields separated by " | ":
 #   name | setup | command | status | stderr | files
@@ -284,6 +323,7 @@ R="reading from file "
 EN=", link-type EN10MB (Ethernet)"
 loop_err="~wirelens: pcap_loop: .+"
 same_msg="wirelens: output file"
+zw="wirelens: WARNING: -z command"
 while IFS= read -r line; do
     case $line in '#'* | '') continue ;; esac
     rows+=("$line")
@@ -346,6 +386,9 @@ G-coarse-conversion | get wr-small.pcap | -r wr-small.pcap -w g-%Y.pcap -G 2 | 0
 G-coarse-half-day | get wr-small.pcap | -r wr-small.pcap -w g-%F-%p.pcap -G 3600 | 0 | wirelens: WARNING: g-%F-%p.pcap changes only every 12 hours: each -G interval within that overwrites it\n${R}wr-small.pcap$EN | g-*.pcap=wr-small:1-4
 G-conversion-as-fine | get wr-small.pcap | -r wr-small.pcap -w g-%H.pcap -G 3600 | 0 | ${R}wr-small.pcap$EN | g-*.pcap=wr-small:1-4
 G-zone-only | get wr-small.pcap | -r wr-small.pcap -w g%z.pcap -G 60 | 0 | wirelens: WARNING: g%z.pcap has no time conversion: each -G interval overwrites it\n${R}wr-small.pcap$EN | g*.pcap=wr-small:1-4
+z-exit-status | - | @z_exit3 | 0 | ${R}in.fifo$EN\n$zw ./cmd.sh on o exited with status 3\n$zw ./cmd.sh on o1 exited with status 3\n$zw ./cmd.sh on o2 exited with status 3 | o=wr-big:1-17 o1=wr-big:18-34 o2=wr-big:35-51 o3=wr-big:52-60
+z-exit-zero | - | @z_exit0 | 0 | ${R}in.fifo$EN | o=wr-big:1-17 o1=wr-big:18-34 o2=wr-big:35-51 o3=wr-big:52-60
+z-killed | - | @z_killed | 0 | ${R}in.fifo$EN\n$zw ./cmd.sh on o was killed by signal 15\n$zw ./cmd.sh on o1 was killed by signal 15\n$zw ./cmd.sh on o2 was killed by signal 15 | o=wr-big:1-17 o1=wr-big:18-34 o2=wr-big:35-51 o3=wr-big:52-60
 EOF
 
 # A list line of the system's path limit less its final NUL: 4095 characters.

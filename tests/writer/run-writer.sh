@@ -410,28 +410,80 @@ else
     bad "PIPE: exit $rc, stderr: $(tr '\n' '|' <pipe.err)"
 fi
 
-# A disk that fills during the second file: the first is complete and
-# readable, the run ends with status 1. A small tmpfs in a private mount
-# namespace (needs root).
-if [ "$(id -u)" = 0 ] && unshare -m true 2>/dev/null; then
-    mkdir tmpfs
+# A disk that fills: the run ends with status 1 and the message, and every
+# file left ends with a whole record, so it reads to its end. The file being
+# written when the disk filled holds the packets that fit, in order, and
+# lacks less than one record. Each case writes into a small tmpfs mounted in
+# a private mount namespace (needs root): the mount goes with the namespace,
+# however the case ends. The files are copied out before it does.
+#
+# full_disk CASE SIZE ARGS...: runs wirelens with ARGS, in which @ stands for
+# the directory of the tmpfs; status in CASE.rc, stderr in CASE.err, the
+# files in CASE.files/ and their byte and block counts in CASE.ls.
+full_disk() {
+    local name=$1 size=$2 a
+    shift 2
+    local -a args=()
+    for a in "$@"; do args+=("${a//@/$work/$name.mnt}"); done
+    mkdir "$name.mnt" "$name.files"
     unshare -m /bin/sh -c '
-        mount -t tmpfs -o size=1536k wirelens-test "$1" || exit 99
-        timeout 60 "$2" -r big.pcap -w "$1/out" -C 1 2>tmpfs.err </dev/null
-        echo $? >tmpfs.rc
-        ls -1 "$1" >tmpfs.ls
-        "$3" "$1/out" >tmpfs.actual 2>&1 || echo unreadable >>tmpfs.actual
-    ' sh "$work/tmpfs" "$wl" "$recs"
-    sed -n 1,17p big.recs >tmpfs.expected
-    if [ "$(cat tmpfs.rc 2>/dev/null)" = 1 ] &&
-        [ "$(tail -n 1 tmpfs.err)" = "wirelens: error writing $work/tmpfs/out1: No space left on device" ] &&
-        cmp -s tmpfs.expected tmpfs.actual; then
-        pass "a disk full in the second file: exit 1, the first file complete"
+        name=$1 size=$2 wl=$3
+        shift 3
+        mount -t tmpfs -o "size=$size" wirelens-test "$name.mnt" || exit 99
+        timeout 60 "$wl" "$@" 2>"$name.err" </dev/null
+        echo $? >"$name.rc"
+        cd "$name.mnt" && stat -c "%n %s %b %B" * >"../$name.ls" && cp -- * "../$name.files/"
+    ' sh "$name" "$size" "$wl" "${args[@]}"
+}
+
+# prefix_ok CASE FILE FIRST ROOM: FILE holds packets FIRST, FIRST+1, ... of
+# big.pcap, at least one, and lacks less than one record to fill ROOM bytes.
+prefix_ok() {
+    local name=$1 f=$2 first=$3 room=$4 n s
+    if ! "$recs" "$f" >"$name.actual" 2>"$name.recs-err"; then
+        bad "$name: $f unreadable: $(cat "$name.recs-err")"
+        return 1
+    fi
+    n=$(wc -l <"$name.actual")
+    sed -n "$first,$((first + n - 1))p" big.recs >"$name.expected"
+    s=$(stat -c %s "$f")
+    if [ "$n" = 0 ] || ! cmp -s "$name.expected" "$name.actual" || [ $((s + (record))) -le "$room" ]; then
+        bad "$name: $f holds $n packets in $s bytes, not the first ones that fit in $room"
+        return 1
+    fi
+}
+
+# Bytes the tmpfs gives to a file: its blocks (pages) in use.
+blocks_of() { awk -v f="$2" '$1 == f { print $3 * $4 }' "$1.ls"; }
+
+if [ "$(id -u)" = 0 ] && unshare -m true 2>/dev/null; then
+    nospace="No space left on device"
+    for c in "full:512k" "full-U:512k:-U"; do
+        IFS=: read -r name size opt <<<"$c"
+        # shellcheck disable=SC2086
+        full_disk "$name" "$size" -r big.pcap -w @/out $opt
+        if [ "$(cat "$name.rc")" = 1 ] &&
+            [ "$(tail -n 1 "$name.err")" = "wirelens: error writing $work/$name.mnt/out: $nospace" ] &&
+            files_are "$name" "$name.files" out && prefix_ok "$name" "$name.files/out" 1 524288; then
+            pass "a disk full with -w${opt:+ $opt}: exit 1, out holds the $(wc -l <"$name.actual") packets that fit"
+        else
+            bad "$name: exit $(cat "$name.rc"), files [$(cat "$name.ls")], stderr: $(tr '\n' '|' <"$name.err")"
+        fi
+    done
+
+    # -C: a disk that fills during the second file; the first is complete.
+    full_disk full-C 1536k -r big.pcap -w @/out -C 1
+    if [ "$(cat full-C.rc)" = 1 ] &&
+        [ "$(tail -n 1 full-C.err)" = "wirelens: error writing $work/full-C.mnt/out1: $nospace" ] &&
+        files_are full-C full-C.files out out1 &&
+        same_packets full-C big.recs "1-17" full-C.files/out &&
+        prefix_ok full-C full-C.files/out1 18 $((1536 * 1024 - $(blocks_of full-C out))); then
+        pass "a disk full in the second file: exit 1, the first complete, out1 holds the $(wc -l <full-C.actual) packets that fit"
     else
-        bad "TMPFS: exit $(cat tmpfs.rc 2>/dev/null), files [$(cat tmpfs.ls 2>/dev/null)], stderr: $(tr '\n' '|' <tmpfs.err)"
+        bad "full-C: exit $(cat full-C.rc), files [$(cat full-C.ls)], stderr: $(tr '\n' '|' <full-C.err)"
     fi
 else
-    echo "skip a full tmpfs (needs root and unshare -m)"
+    echo "skip a full disk: the tmpfs cases need root and unshare -m"
 fi
 
 exit $fail
