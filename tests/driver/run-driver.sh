@@ -208,6 +208,32 @@ z_stop_in_wait() {
     echo "(test) commands still running: $alive" >>err
 }
 
+# -E "file /dev/zero": refused at once. KILL, as a stop signal during the
+# start-up may be caught and not end the run.
+E_dev_zero() {
+    timeout -s KILL 10 "$wl" -r esp-zeropad.pcap -n -t -E "file /dev/zero" >out 2>err </dev/null
+    rc=$?
+}
+
+# A stop signal while the -E file is a pipe: waiting for a writer ("open"),
+# or for more lines ("read"). The run ends normally.
+E_fifo_stop() {
+    if [ "$1" = open ]; then
+        mkfifo s.fifo
+    else
+        feed_start s.fifo
+        printf '# more to come\n' >&3
+    fi
+    bg -r esp-zeropad.pcap -n -t -E "file s.fifo"
+    until_in err "${R}esp-zeropad.pcap, link-type RAW (Raw IP)"
+    [ "$1" = open ] && sleep 0.3 || drained
+    kill -INT "$wpid"
+    finish
+    [ "$1" = open ] || feed_end
+}
+E_fifo_stop_open() { E_fifo_stop open; }
+E_fifo_stop_read() { E_fifo_stop read; }
+
 # ---- the table ---------------------------------------------------------------
 # One case a line, fields separated by " | ":
 #   name | setup | command | status | stderr | files
@@ -269,6 +295,13 @@ z-dash-name | get wr-big.pcap | @z_dash_name | 0 | command got ./-k\ncommand got
 z-stop-in-wait | get wr-big.pcap | @z_stop_in_wait | 0 | ${R}wr-big.pcap$EN\n34 packets captured\n35 packets received by filter\n0 packets dropped by kernel\n(test) commands still running: 2 | o0=wr-big:1-17 o1=wr-big:18-34
 E-missing-no-esp | get core-eth3.pcap | -r core-eth3.pcap -n -E "file nosuch.txt" | 3 | ${R}core-eth3.pcap$EN\nnosuch.txt: No such file or directory | -=0
 E-root-only-Z | cp "$fixtures/esp-zeropad.txt" s.txt; chmod 600 s.txt; get esp-zeropad.pcap | -r esp-zeropad.pcap -n -t -Z nobody -E "file s.txt" | 0 | ${R}esp-zeropad.pcap, link-type RAW (Raw IP) | -=3
+E-dev-zero | get esp-zeropad.pcap | @E_dev_zero | 3 | ${R}esp-zeropad.pcap, link-type RAW (Raw IP)\n/dev/zero: more than 1048576 bytes of secrets in all | -=0
+E-bound-exact | get esp-zeropad.pcap; cp "$fixtures/esp-zeropad.txt" s.txt; seq -f '# padding %g' 200000 >p.txt; head -c \$((1048576 - \$(stat -c %s s.txt))) p.txt >>s.txt | -r esp-zeropad.pcap -n -t -E "file s.txt" | 0 | ${R}esp-zeropad.pcap, link-type RAW (Raw IP) | -=3
+E-bound-over | get esp-zeropad.pcap; cp "$fixtures/esp-zeropad.txt" s.txt; seq -f '# padding %g' 200000 >p.txt; head -c \$((1048577 - \$(stat -c %s s.txt))) p.txt >>s.txt | -r esp-zeropad.pcap -n -t -E "file s.txt" | 3 | ${R}esp-zeropad.pcap, link-type RAW (Raw IP)\ns.txt: more than 1048576 bytes of secrets in all | -=0
+E-bound-nested | get esp-zeropad.pcap; seq -f '# padding %g' 40000 >b.txt; printf 'file b.txt\nfile b.txt\n' >a.txt | -r esp-zeropad.pcap -n -t -E "file a.txt" | 3 | ${R}esp-zeropad.pcap, link-type RAW (Raw IP)\nb.txt: more than 1048576 bytes of secrets in all | -=0
+E-directory | get esp-zeropad.pcap; mkdir d | -r esp-zeropad.pcap -n -t -E "file d" | 3 | ${R}esp-zeropad.pcap, link-type RAW (Raw IP)\nd: Is a directory | -=0
+E-fifo-stop-open | get esp-zeropad.pcap | @E_fifo_stop_open | 0 | ${R}esp-zeropad.pcap, link-type RAW (Raw IP)\n0 packets captured\n0 packets received by filter\n0 packets dropped by kernel |
+E-fifo-stop-read | get esp-zeropad.pcap | @E_fifo_stop_read | 0 | ${R}esp-zeropad.pcap, link-type RAW (Raw IP)\n0 packets captured\n0 packets received by filter\n0 packets dropped by kernel |
 EOF
 
 # A list line of the system's path limit less its final NUL: 4095 characters.
