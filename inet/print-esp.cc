@@ -26,6 +26,7 @@
 #define ESP_SECRET_MAX 256
 #define ESP_FILE_DEPTH_MAX 8     // nesting of "file" entries
 #define ESP_LINE_MAX 1022        // characters of a secrets-file line
+#define ESP_SECRETS_MAX 1048576  // bytes of secrets files in one load
 
 struct sa_list {
     struct sa_list *next;
@@ -401,6 +402,24 @@ static void esp_print_decode_ikeline(dissect_options *ndo, char *line, const esp
 
 static void esp_print_decode_onesecret(dissect_options *ndo, char *line, const esp_where *w, int depth);
 
+// Bytes taken from secrets files in this load, nested files included: far
+// above any real file, and a bound on a path like /dev/zero.
+static size_t esp_file_bytes;
+// Set when a stop signal interrupted an open or a read (only the stop
+// signals interrupt them): the load ends, and the run with it.
+static bool esp_file_stopped;
+
+// A secrets file that cannot be used ends the run, as one that cannot be
+// opened. The message names the file, never its content.
+[[noreturn]] static void esp_file_fatal(const char *path, const char *text)
+{
+    if (esp_line_open)
+        PRINT("\n");  // ends the packet's line before the run ends
+    fflush(stdout);
+    fprintf(stderr, "%s: %s\n", path, text);
+    exit(3);
+}
+
 static void esp_print_decode_file(dissect_options *ndo, const char *path, const esp_where *w, int depth)
 {
     if (depth >= ESP_FILE_DEPTH_MAX) {
@@ -408,44 +427,75 @@ static void esp_print_decode_file(dissect_options *ndo, const char *path, const 
                             esp_where_text(w));
         return;
     }
+    if (esp_file_stopped)
+        return;
     FILE *secretfile = fopen(path, "r");
     if (secretfile == nullptr) {
-        if (esp_line_open)
-            PRINT("\n");  // ends the packet's line before the run ends
-        fflush(stdout);
-        perror(path);
-        exit(3);
+        if (errno != EINTR)
+            esp_file_fatal(path, strerror(errno));
+        esp_file_stopped = true;  // a stop signal while a pipe waits for its writer
+        return;
     }
-    char fileline[ESP_LINE_MAX + 2];
+    // stdio buffers the file in our own buffer, so that it can be wiped.
+    char iobuf[4096];
+    setvbuf(secretfile, iobuf, _IOFBF, sizeof(iobuf));
+
+    // Read byte by byte so that a NUL is seen: a line holding one is
+    // ignored as a whole, as is a line longer than ESP_LINE_MAX.
+    char fileline[ESP_LINE_MAX + 1];
+    size_t n = 0;
     u_int lineno = 0;
-    bool overlong = false;
-    while (fgets(fileline, sizeof(fileline), secretfile) != nullptr) {
-        size_t n = strlen(fileline);
-        bool complete = n > 0 && fileline[n - 1] == '\n';
-        if (overlong) {
-            // The rest of a line already reported.
-            overlong = !complete;
-            continue;
+    bool overlong = false, nul = false, last = false;
+    while (!last) {
+        int c = getc(secretfile);
+        if (c == EOF) {
+            if (ferror(secretfile)) {
+                if (errno != EINTR)
+                    esp_file_fatal(path, strerror(errno));
+                esp_file_stopped = true;
+                break;
+            }
+            if (n == 0 && !overlong)
+                break;
+            last = true;  // a last line without its newline
+        } else {
+            if (++esp_file_bytes > ESP_SECRETS_MAX) {
+                char text[64];
+                snprintf(text, sizeof(text), "more than %d bytes of secrets in all", ESP_SECRETS_MAX);
+                esp_file_fatal(path, text);
+            }
+            if (c != '\n') {
+                if (c == '\0')
+                    nul = true;
+                if (n < ESP_LINE_MAX)
+                    fileline[n++] = (char)c;
+                else
+                    overlong = true;
+                continue;
+            }
         }
         lineno++;
-        if (!complete && !feof(secretfile)) {
-            esp_where lw = {path, lineno, nullptr};
+        esp_where lw = {path, lineno, nullptr};
+        if (nul) {
+            (*ndo->ndo_warning)(ndo, "%s holds a NUL byte and is ignored", esp_where_text(&lw));
+        } else if (overlong) {
             (*ndo->ndo_warning)(ndo, "%s is longer than %d characters and is ignored", esp_where_text(&lw),
                                 ESP_LINE_MAX);
-            overlong = true;
-            continue;
+        } else {
+            if (n > 0 && fileline[n - 1] == '\r')
+                n--;
+            fileline[n] = '\0';
+            if (n > 0 && fileline[0] != '#')
+                esp_print_decode_onesecret(ndo, fileline, &lw, depth + 1);
         }
-        if (complete)
-            fileline[--n] = '\0';
-        if (n > 0 && fileline[n - 1] == '\r')
-            fileline[--n] = '\0';
-        if (fileline[0] == '#' || fileline[0] == '\0')
-            continue;
-        esp_where lw = {path, lineno, nullptr};
-        esp_print_decode_onesecret(ndo, fileline, &lw, depth + 1);
+        n = 0;
+        overlong = nul = false;
+        if (esp_file_stopped)
+            break;
     }
-    OPENSSL_cleanse(fileline, sizeof(fileline));
     fclose(secretfile);
+    OPENSSL_cleanse(fileline, sizeof(fileline));
+    OPENSSL_cleanse(iobuf, sizeof(iobuf));
 }
 
 static void esp_print_decode_onesecret(dissect_options *ndo, char *line, const esp_where *w, int depth)
@@ -509,6 +559,8 @@ static void esp_parse_secrets(dissect_options *ndo)
 
     char *text = ndo->ndo_espsecret;
     size_t total = strlen(text);
+    esp_file_bytes = 0;
+    esp_file_stopped = false;
     u_int entry = 0;
     char *p = text;
     for (;;) {

@@ -251,8 +251,7 @@ D_full() {
     rc=$?
     : >out
 }
-# A stop while a file to read (a -V entry, an -E secrets file) is a FIFO
-# that no writer has opened yet. STOP_AFTER is the stderr line to wait for.
+# A stop while a -V entry is a FIFO that no writer has opened yet. STOP_AFTER is the stderr line to wait for.
 stop_in_open() {
     mkfifo w.fifo
     bg "$@"
@@ -264,7 +263,6 @@ stop_in_open() {
 V_later_fifo() { STOP_AFTER="${R}core-eth3.pcap$EN" stop_in_open -V l -t -q -n; }
 V_later_fifo_w() { STOP_AFTER="${R}core-eth3.pcap$EN" stop_in_open -V l -w out.pcap; }
 V_first_fifo() { stop_in_open -V l -t -q -n; }
-E_fifo() { STOP_AFTER="${R}core-eth3.pcap$EN" stop_in_open -r core-eth3.pcap -n -E "file w.fifo"; }
 
 # -z commands that fail are reported with the file each was given, once they
 # have ended: between packets, or at the end of the run. The packets come
@@ -303,6 +301,31 @@ reaped() {
 z_exit3() { z_status "exit 3"; }
 z_exit0() { z_status "exit 0"; }
 z_killed() { z_status 'kill -TERM $$'; }
+# -E "file /dev/zero": refused at once. Bounded by KILL, so that a reader
+# that never ends fails the row instead of holding up the table.
+E_dev_zero() {
+    timeout -s KILL 10 "$wl" -r esp-zeropad.pcap -n -t -E "file /dev/zero" >out 2>err </dev/null
+    rc=$?
+}
+
+# A stop signal while the -E file is a pipe: waiting for a writer ("open"),
+# or for more lines ("read"). The run ends at once, with status 0.
+E_fifo_stop() {
+    if [ "$1" = open ]; then
+        mkfifo s.fifo
+    else
+        feed_start s.fifo
+        printf '# more to come\n' >&3
+    fi
+    bg -r esp-zeropad.pcap -n -t -E "file s.fifo"
+    until_in err "${R}esp-zeropad.pcap, link-type RAW (Raw IP)"
+    [ "$1" = open ] && sleep 0.3 || drained
+    kill -INT "$wpid"
+    finish
+    [ "$1" = open ] || feed_end
+}
+E_fifo_stop_open() { E_fifo_stop open; }
+E_fifo_stop_read() { E_fifo_stop read; }
 
 # ---- the table ---------------------------------------------------------------
 # One case a line, fields separated by " | ":
@@ -381,7 +404,6 @@ D-dev-full | - | @D_full | 1 | wirelens: error writing standard output: No space
 V-later-fifo-stop | get core-eth3.pcap; list l core-eth3.pcap w.fifo | @V_later_fifo | 0 | ${R}core-eth3.pcap$EN\n3 packets captured\n3 packets received by filter\n0 packets dropped by kernel | -=4
 V-later-fifo-stop-w | get core-eth3.pcap; list l core-eth3.pcap w.fifo | @V_later_fifo_w | 0 | ${R}core-eth3.pcap$EN\n3 packets captured\n3 packets received by filter\n0 packets dropped by kernel | out.pcap=core-eth3:1-3
 V-first-fifo-stop | list l w.fifo | @V_first_fifo | 0 |  | -=0
-E-fifo-stop | get core-eth3.pcap | @E_fifo | 0 | ${R}core-eth3.pcap$EN | -=0
 G-coarse-conversion | get wr-small.pcap | -r wr-small.pcap -w g-%Y.pcap -G 2 | 0 | wirelens: WARNING: g-%Y.pcap changes only every year: each -G interval within that overwrites it\n${R}wr-small.pcap$EN | g-*.pcap=wr-small:1-4
 G-coarse-half-day | get wr-small.pcap | -r wr-small.pcap -w g-%F-%p.pcap -G 3600 | 0 | wirelens: WARNING: g-%F-%p.pcap changes only every 12 hours: each -G interval within that overwrites it\n${R}wr-small.pcap$EN | g-*.pcap=wr-small:1-4
 G-conversion-as-fine | get wr-small.pcap | -r wr-small.pcap -w g-%H.pcap -G 3600 | 0 | ${R}wr-small.pcap$EN | g-*.pcap=wr-small:1-4
@@ -389,6 +411,13 @@ G-zone-only | get wr-small.pcap | -r wr-small.pcap -w g%z.pcap -G 60 | 0 | wirel
 z-exit-status | - | @z_exit3 | 0 | ${R}in.fifo$EN\n$zw ./cmd.sh on o exited with status 3\n$zw ./cmd.sh on o1 exited with status 3\n$zw ./cmd.sh on o2 exited with status 3 | o=wr-big:1-17 o1=wr-big:18-34 o2=wr-big:35-51 o3=wr-big:52-60
 z-exit-zero | - | @z_exit0 | 0 | ${R}in.fifo$EN | o=wr-big:1-17 o1=wr-big:18-34 o2=wr-big:35-51 o3=wr-big:52-60
 z-killed | - | @z_killed | 0 | ${R}in.fifo$EN\n$zw ./cmd.sh on o was killed by signal 15\n$zw ./cmd.sh on o1 was killed by signal 15\n$zw ./cmd.sh on o2 was killed by signal 15 | o=wr-big:1-17 o1=wr-big:18-34 o2=wr-big:35-51 o3=wr-big:52-60
+E-dev-zero | get esp-zeropad.pcap | @E_dev_zero | 3 | ${R}esp-zeropad.pcap, link-type RAW (Raw IP)\n/dev/zero: more than 1048576 bytes of secrets in all | -=0
+E-bound-exact | get esp-zeropad.pcap; cp "$fixtures/esp-zeropad.txt" s.txt; seq -f '# padding %g' 200000 >p.txt; head -c \$((1048576 - \$(stat -c %s s.txt))) p.txt >>s.txt | -r esp-zeropad.pcap -n -t -E "file s.txt" | 0 | ${R}esp-zeropad.pcap, link-type RAW (Raw IP) | -=3
+E-bound-over | get esp-zeropad.pcap; cp "$fixtures/esp-zeropad.txt" s.txt; seq -f '# padding %g' 200000 >p.txt; head -c \$((1048577 - \$(stat -c %s s.txt))) p.txt >>s.txt | -r esp-zeropad.pcap -n -t -E "file s.txt" | 3 | ${R}esp-zeropad.pcap, link-type RAW (Raw IP)\ns.txt: more than 1048576 bytes of secrets in all | -=0
+E-bound-nested | get esp-zeropad.pcap; seq -f '# padding %g' 40000 >b.txt; printf 'file b.txt\nfile b.txt\n' >a.txt | -r esp-zeropad.pcap -n -t -E "file a.txt" | 3 | ${R}esp-zeropad.pcap, link-type RAW (Raw IP)\nb.txt: more than 1048576 bytes of secrets in all | -=0
+E-directory | get esp-zeropad.pcap; mkdir d | -r esp-zeropad.pcap -n -t -E "file d" | 3 | ${R}esp-zeropad.pcap, link-type RAW (Raw IP)\nd: Is a directory | -=0
+E-fifo-stop-open | get esp-zeropad.pcap | @E_fifo_stop_open | 0 | ${R}esp-zeropad.pcap, link-type RAW (Raw IP) | -=0
+E-fifo-stop-read | get esp-zeropad.pcap | @E_fifo_stop_read | 0 | ${R}esp-zeropad.pcap, link-type RAW (Raw IP) | -=0
 EOF
 
 # A list line of the system's path limit less its final NUL: 4095 characters.
