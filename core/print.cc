@@ -336,15 +336,35 @@ void ndo_default_print(dissect_options *ndo, const u_char *bp, u_int length)
 }
 
 // Packet output is flushed first so that a diagnostic never lands in the
-// middle of a packet line that was printed before it.
+// middle of a packet line that was printed before it; the line goes out in
+// one write, so that a -z command writing to the same standard error cannot
+// land inside it.
 static void vdiag(const char *prefix, const char *fmt, va_list ap)
 {
     fflush(stdout);
-    fprintf(stderr, "%s: %s", program_name, prefix);
-    vfprintf(stderr, fmt, ap);
     size_t n = strlen(fmt);
-    if (n > 0 && fmt[n - 1] != '\n')
-        fputc('\n', stderr);
+    bool nl = n > 0 && fmt[n - 1] != '\n';
+    char line[2048];
+    int head = snprintf(line, sizeof(line), "%s: %s", program_name, prefix);
+    int body = -1;
+    if (head >= 0 && (size_t)head < sizeof(line)) {
+        va_list copy;
+        va_copy(copy, ap);
+        body = vsnprintf(line + head, sizeof(line) - (size_t)head, fmt, copy);
+        va_end(copy);
+    }
+    if (body >= 0 && (size_t)head + (size_t)body + 1 < sizeof(line)) {
+        size_t used = (size_t)head + (size_t)body;
+        if (nl)
+            line[used++] = '\n';
+        fwrite(line, 1, used, stderr);
+    } else {
+        // Longer than the buffer: in pieces.
+        fprintf(stderr, "%s: %s", program_name, prefix);
+        vfprintf(stderr, fmt, ap);
+        if (nl)
+            fputc('\n', stderr);
+    }
     fflush(stderr);
 }
 
