@@ -227,8 +227,6 @@ void cisco_autorp_print(const u_char *bp, u_int len);
 void hsrp_print(const unsigned char *bp, u_int len);
 void ldp_print(const u_char *pptr, u_int len);
 void lspping_print(const u_char *pptr, u_int len);
-// A time stamp from inside a packet, in the -t form, leaving the delta base alone.
-void ts_print_nobase(const struct timeval *tvp);
 void bfd_print(const u_char *pptr, u_int len, u_int port);
 void lmp_print(const u_char *pptr, u_int len);
 void msdp_print(const unsigned char *sp, u_int length);

@@ -700,13 +700,6 @@ void ts_print(const struct timeval *tvp)
     }
 }
 
-// A time stamp taken from inside a packet prints in the form -t selects but
-// does not become the base of the delta forms: that stays the capture time.
-void ts_print_nobase(const struct timeval *tvp)
-{
-    ts_print_carried(tvp);
-}
-
 // ---- per packet -----------------------------------------------------------------
 
 // The instant of a capture-file record. libpcap sign-extends the record's

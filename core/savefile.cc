@@ -29,29 +29,15 @@
 static const char *zcommand;
 
 // -z commands still running, with the file each was given: a file is not
-// reopened (and truncated) while its command may still be reading it. A
-// command is reported once it has ended, when it failed.
+// reopened (and truncated) while its command may still be reading it. The
+// commands are reaped here, not in the SIGCHLD handler, so that each one's
+// status reaches its report.
 struct command_run {
     pid_t pid;
     std::string name;
-    int status;
-    bool ended;  // status holds its wait status
-    bool gone;   // reaped, its status not found
 };
 static std::vector<command_run> commands;
-
-// The children the SIGCHLD handler reaped, with their wait statuses. A slot
-// is free while its pid is 0: the handler fills free slots only and the
-// writer empties full ones, so neither touches a slot the other is using.
-// With every slot full the handler leaves further children unreaped, and the
-// writer reaps its commands itself: no status is lost.
-struct reaped_child {
-    volatile sig_atomic_t pid;
-    volatile sig_atomic_t status;
-};
-static_assert(sizeof(pid_t) <= sizeof(sig_atomic_t) && sizeof(int) <= sizeof(sig_atomic_t));
-static reaped_child reaped[64];
-static volatile sig_atomic_t children_ended;  // set by the handler: look at the commands
+static volatile sig_atomic_t children_ended;  // set by the SIGCHLD handler
 
 // Where the file being written can be cut back to when a write fails, so that
 // it ends with its last whole record and stays readable. The stream's buffer
@@ -284,77 +270,33 @@ static void write_packet(struct dump_info *di, const struct pcap_pkthdr *h, cons
     }
 }
 
-void savefile_reap_children(void)
+void savefile_children_ended(void)
 {
     children_ended = 1;
-    for (reaped_child &slot : reaped) {
-        if (slot.pid != 0)
-            continue;
-        int status;
-        pid_t pid = waitpid(-1, &status, WNOHANG);
-        if (pid <= 0)
-            return;
-        slot.status = status;
-        slot.pid = pid;  // last: the slot is full from here on
-    }
 }
 
-// Hands the statuses the SIGCHLD handler kept to their commands.
-static void take_reaped(void)
+static void report_command(const command_run &c, int status)
 {
-    for (reaped_child &slot : reaped) {
-        pid_t pid = slot.pid;
-        if (pid == 0)
-            continue;
-        int status = slot.status;
-        slot.pid = 0;
-        for (command_run &c : commands) {
-            if (c.pid == pid && !c.ended) {
-                c.status = status;
-                c.ended = true;
-                break;
-            }
-        }
-    }
+    if (WIFEXITED(status) && WEXITSTATUS(status) != 0)
+        warning("-z command %s on %s exited with status %d", zcommand, c.name.c_str(), WEXITSTATUS(status));
+    else if (WIFSIGNALED(status))
+        warning("-z command %s on %s was killed by signal %d", zcommand, c.name.c_str(), WTERMSIG(status));
 }
 
-static void report_command(const command_run &c)
-{
-    if (WIFEXITED(c.status) && WEXITSTATUS(c.status) != 0)
-        warning("-z command %s on %s exited with status %d", zcommand, c.name.c_str(), WEXITSTATUS(c.status));
-    else if (WIFSIGNALED(c.status))
-        warning("-z command %s on %s was killed by signal %d", zcommand, c.name.c_str(), WTERMSIG(c.status));
-}
-
-// Reports the commands that ended in failure and forgets every command that
-// has ended, reaped here or by the SIGCHLD handler.
+// Reaps the commands that have ended, reporting those that failed.
 static void collect_commands(void)
 {
     children_ended = 0;
-    take_reaped();
-    bool missed = false;
-    for (command_run &c : commands) {
-        if (c.ended)
-            continue;
-        int status;
-        pid_t r = waitpid(c.pid, &status, WNOHANG);
-        if (r == c.pid) {
-            c.status = status;
-            c.ended = true;
-        } else if (r < 0 && errno == ECHILD) {
-            c.gone = true;  // the handler reaped it meanwhile
-            missed = true;
-        }
-    }
-    if (missed)
-        take_reaped();
     for (size_t i = 0; i < commands.size();) {
-        if (commands[i].ended)
-            report_command(commands[i]);
-        if (commands[i].ended || commands[i].gone)
-            commands.erase(commands.begin() + (long)i);
-        else
+        int status;
+        pid_t r = waitpid(commands[i].pid, &status, WNOHANG);
+        if (r == 0) {
             i++;
+            continue;
+        }
+        if (r == commands[i].pid)
+            report_command(commands[i], status);
+        commands.erase(commands.begin() + (long)i);
     }
 }
 
@@ -390,7 +332,7 @@ void compress_savefile(const char *filename)
         return;
     }
     if (child != 0) {
-        commands.push_back({child, filename, 0, false, false});
+        commands.push_back({child, filename});
         return;
     }
     // The child. It leaves through _exit, so no stdio buffer copied from the

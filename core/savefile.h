@@ -35,9 +35,10 @@ void dump_packet_and_trunc(u_char *user, const struct pcap_pkthdr *h, const u_ch
 
 // Starts the -z command on a closed file.
 void compress_savefile(const char *filename);
-// Reaps the children that have ended and keeps their statuses for the writer
-// to report; async-signal-safe, for the SIGCHLD handler.
-void savefile_reap_children(void);
+// Tells the writer that a child has ended: the -z commands are reaped, and
+// those that failed reported, between packets and at the end of the run.
+// Async-signal-safe, for the SIGCHLD handler.
+void savefile_children_ended(void);
 
 // Opens the first output file on the capture pd and returns the per-packet
 // function for the options given; zcommand is the -z command or null.

@@ -15,7 +15,6 @@
 #include <sys/stat.h>
 #include <sys/time.h>
 #include <sys/types.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <string>
@@ -207,7 +206,6 @@ static void read_list(FILE *VFile)
 // Every file the run will read, as the writer checks its outputs against it;
 // names that cannot be looked at now fail when their turn comes.
 static std::vector<input_file> input_ids;
-static std::string r_shown;
 
 static void note_input(const char *name, const char *shown)
 {
@@ -218,37 +216,30 @@ static void note_input(const char *name, const char *shown)
         input_ids.push_back({st.st_dev, st.st_ino, shown});
 }
 
-static void note_inputs(const char *RFileName)
-{
-    if (RFileName != nullptr) {
-        r_shown = strcmp(RFileName, "-") == 0 ? std::string("standard input") : shown_text(RFileName);
-        note_input(RFileName, r_shown.c_str());
-    }
-    for (const list_entry &e : list_files)
-        note_input(e.name.c_str(), e.name == "-" ? "standard input" : e.shown.c_str());
-    savefile_set_inputs(input_ids.data(), input_ids.size());
-}
+// The strftime conversions of a -w name by the shortest time after which
+// each can change; the last row stands for every other one (seconds, and
+// what we do not know).
+struct name_period {
+    const char *conversions;
+    long seconds;
+    const char *text;
+};
+static const name_period name_periods[] = {
+    {"MR", 60, "minute"},
+    {"HIkl", 3600, "hour"},
+    {"pP", 12 * 3600, "12 hours"},
+    {"aAdejuwDFx", 86400, "day"},
+    {"UVW", 7 * 86400, "week"},
+    {"bBhm", 31 * 86400, "month"},  // the longest month
+    {"CgGyY", 366 * 86400, "year"},
+    {nullptr, 1, "second"},
+};
 
-// Whether a -w name holds a strftime conversion ("%%" is a plain "%").
-static bool has_time_conversion(const char *name)
+// The finest time conversion of a -w name: null when nothing in the name
+// depends on the time ("%%" is a plain "%").
+static const name_period *finest_period(const char *name)
 {
-    for (const char *p = name; *p != '\0'; p++) {
-        if (*p != '%')
-            continue;
-        if (p[1] == '%')
-            p++;
-        else if (p[1] != '\0')
-            return true;
-    }
-    return false;
-}
-
-// The shortest time, in seconds, after which the expansion of a -w name can
-// change: that of its finest time conversion (0 when it has none that
-// depends on the time). Unknown conversions count as changing every second.
-static long name_period(const char *name)
-{
-    long finest = 0;
+    const name_period *finest = nullptr;
     for (const char *p = name; *p != '\0'; p++) {
         if (*p != '%')
             continue;
@@ -261,36 +252,15 @@ static long name_period(const char *name)
             p++;
         if (*p == '\0')
             break;
-        long period;
-        switch (*p) {
-        case '%': case 'n': case 't': case 'z': case 'Z': continue;
-        case 'M': case 'R': period = 60; break;
-        case 'H': case 'I': case 'k': case 'l': period = 3600; break;
-        case 'p': case 'P': period = 12 * 3600; break;
-        case 'a': case 'A': case 'd': case 'e': case 'j': case 'u': case 'w': case 'D': case 'F': case 'x':
-            period = 86400; break;
-        case 'U': case 'V': case 'W': period = 7 * 86400; break;
-        case 'b': case 'B': case 'h': case 'm': period = 31 * 86400; break;  // the longest month
-        case 'C': case 'g': case 'G': case 'y': case 'Y': period = 366 * 86400; break;
-        default: period = 1; break;  // seconds, and what we do not know
-        }
-        if (finest == 0 || period < finest)
-            finest = period;
+        if (strchr("%ntzZ", *p) != nullptr)
+            continue;
+        const name_period *row = name_periods;
+        while (row->conversions != nullptr && strchr(row->conversions, *p) == nullptr)
+            row++;
+        if (finest == nullptr || row->seconds < finest->seconds)
+            finest = row;
     }
     return finest;
-}
-
-static const char *period_text(long period)
-{
-    switch (period) {
-    case 60: return "minute";
-    case 3600: return "hour";
-    case 12 * 3600: return "12 hours";
-    case 86400: return "day";
-    case 7 * 86400: return "week";
-    case 31 * 86400: return "month";
-    default: return "year";
-    }
 }
 
 static int getWflagChars(int x)
@@ -406,15 +376,21 @@ static void show_dlts_and_exit(const char *device, pcap_t *p)
     exit(0);
 }
 
+// Flushes standard output; false, once reported, when it could not be
+// written (the error is that of the write that failed).
+static bool stdout_written(void)
+{
+    if (fflush(stdout) == 0 && !ferror(stdout))
+        return true;
+    fprintf(stderr, "%s: error writing standard output: %s\n", program_name,
+            strerror(stdout_errno != 0 ? stdout_errno : errno));
+    return false;
+}
+
 // Standard output of a listing is checked as that of packets is.
 [[noreturn]] static void exit_after_output(void)
 {
-    if (fflush(stdout) != 0 || ferror(stdout)) {
-        fprintf(stderr, "%s: error writing standard output: %s\n", program_name,
-                strerror(stdout_errno != 0 ? stdout_errno : errno));
-        exit(1);
-    }
-    exit(0);
+    exit(stdout_written() ? 0 : 1);
 }
 
 [[noreturn]] static void list_devices_and_exit(void)
@@ -1022,12 +998,12 @@ static void check_options(const options &opt)
     if (opt.VFileName != nullptr && opt.RFileName != nullptr)
         error("-V and -r are mutually exclusive.");
     if (opt.WFileName != nullptr && gndo->ndo_Gflag != 0) {
-        long period = name_period(opt.WFileName);
-        if (!has_time_conversion(opt.WFileName) || period == 0)
+        const name_period *period = finest_period(opt.WFileName);
+        if (period == nullptr)
             warning("%s has no time conversion: each -G interval overwrites it", opt.WFileName);
-        else if (period > gndo->ndo_Gflag)
+        else if (period->seconds > gndo->ndo_Gflag)
             warning("%s changes only every %s: each -G interval within that overwrites it", opt.WFileName,
-                    period_text(period));
+                    period->text);
     }
 }
 
@@ -1036,10 +1012,10 @@ static void check_options(const options &opt)
 // The capture being run and what its loop needs.
 struct capture {
     bool live;
-    bool list = false;               // the files of a -V list
     bool list_on_stdin = false;      // the list was read from standard input
     const char *file = nullptr;      // the capture file being read
     const char *shown = nullptr;     // its name for diagnostics
+    std::string r_shown;             // the -r name as diagnostics show it
     bpf_u_int32 localnet = 0, netmask = 0;
     int first_dlt;                   // of the first input: every -V file must have it with -w
     char *cmdbuf = nullptr;          // the filter text
@@ -1098,7 +1074,6 @@ static void open_first_file(const options &opt, capture &cap)
 {
     cap.file = opt.RFileName;
     if (opt.VFileName != nullptr) {
-        cap.list = true;
         cap.list_on_stdin = strcmp(opt.VFileName, "-") == 0;
         FILE *VFile = cap.list_on_stdin ? stdin : fopen(opt.VFileName, "re");
         if (VFile == nullptr)
@@ -1112,8 +1087,8 @@ static void open_first_file(const options &opt, capture &cap)
         cap.shown = list_files[0].shown.c_str();
         list_next = 1;
     } else {
-        r_shown = shown_text(cap.file);
-        cap.shown = r_shown.c_str();
+        cap.r_shown = shown_text(cap.file);
+        cap.shown = cap.r_shown.c_str();
     }
     pd = open_file(cap.file, cap.shown, cap.list_on_stdin);
     if (pd == nullptr)
@@ -1160,6 +1135,17 @@ static void set_filter(capture &cap)
 {
     if (cap.live && pcap_setfilter(pd, &cap.fcode) < 0)
         error("%s", pcap_geterr(pd));
+}
+
+// Every input of the run, for the writer to hold its outputs against: the
+// -r file, or every file of the -V list.
+static void note_inputs(const capture &cap)
+{
+    if (list_files.empty())
+        note_input(cap.file, shown_input(cap.shown));
+    for (const list_entry &e : list_files)
+        note_input(e.name.c_str(), shown_input(e.shown.c_str()));
+    savefile_set_inputs(input_ids.data(), input_ids.size());
 }
 
 // The writer with -w, else the printer for the capture's link type; and the
@@ -1242,7 +1228,7 @@ static void end_of_loop(const capture &cap, int status)
 // false at the end of the list, or when a stop came while it was opened.
 static bool open_next_file(capture &cap)
 {
-    if (!cap.list || list_next >= list_files.size())
+    if (list_next >= list_files.size())
         return false;
     cap.file = list_files[list_next].name.c_str();
     cap.shown = list_files[list_next].shown.c_str();
@@ -1293,12 +1279,7 @@ static bool run(const options &opt, capture &cap)
     free(cap.cmdbuf);
     if (!cap.printing)
         savefile_close(&cap.dumpinfo);
-    if (fflush(stdout) != 0 || ferror(stdout)) {
-        fprintf(stderr, "%s: error writing standard output: %s\n", program_name,
-                strerror(stdout_errno != 0 ? stdout_errno : errno));
-        exit(1);
-    }
-    exit(failed ? 1 : 0);
+    exit(stdout_written() && !failed ? 0 : 1);
 }
 
 // A standard descriptor that is closed would be taken by the next file
@@ -1310,14 +1291,9 @@ static void fill_standard_descriptors(void)
     for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; fd++) {
         if (fcntl(fd, F_GETFD) != -1 || errno != EBADF)
             continue;
-        int n = open("/dev/null", fd == STDIN_FILENO ? O_WRONLY : O_RDONLY);
-        if (n < 0)
+        // The lowest free descriptor is the one being filled.
+        if (open("/dev/null", fd == STDIN_FILENO ? O_WRONLY : O_RDONLY) != fd)
             _exit(1);
-        if (n != fd) {
-            if (dup2(n, fd) < 0)
-                _exit(1);
-            close(n);
-        }
     }
 }
 
@@ -1405,7 +1381,7 @@ int main(int argc, char **argv)
     drop_privileges(opt);
     set_filter(cap);
     if (!cap.live)
-        note_inputs(opt.RFileName);
+        note_inputs(cap);
     starting = 0;
     open_output(opt, cap);
     if (cap.live)
@@ -1434,9 +1410,7 @@ static void cleanup(int sig)
 
 static void child_cleanup(int)
 {
-    int saved = errno;
-    savefile_reap_children();
-    errno = saved;
+    savefile_children_ended();
 }
 
 static void requestinfo(int)

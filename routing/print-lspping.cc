@@ -222,12 +222,12 @@ void lspping_print(const u_char *pptr, u_int len)
         PRINT("\n\t  Sender Timestamp: ");
         tv.tv_sec = (time_t)BE_U32(pptr + 16);
         tv.tv_usec = (suseconds_t)BE_U32(pptr + 20);
-        ts_print_nobase(&tv);
+        ts_print_carried(&tv);
         PRINT("Receiver Timestamp: ");
         if (BE_U32(pptr + 24) && BE_U32(pptr + 28)) {
             tv.tv_sec = (time_t)BE_U32(pptr + 24);
             tv.tv_usec = (suseconds_t)BE_U32(pptr + 28);
-            ts_print_nobase(&tv);
+            ts_print_carried(&tv);
         } else {
             PRINT("no timestamp");
         }

@@ -267,31 +267,34 @@ V_first_fifo() { stop_in_open -V l -t -q -n; }
 # -z commands that fail are reported with the file each was given, once they
 # have ended: between packets, or at the end of the run. The packets come
 # through a pipe, and each part is fed only when the command on the file
-# closed before it has ended and been reaped, so every report is due. $1 is
-# the command's last line. The lines are sorted, as in z_dash_name.
+# closed before it has ended (the writer reaps it at the next packet), so
+# every report is due. $1 is the command's last line. The lines are sorted,
+# as in z_dash_name.
 z_status() {
     printf '#!/bin/sh\necho $$ >>pids\n%s\n' "$1" >cmd.sh && chmod +x cmd.sh
     feed_start in.fifo
     bg -r in.fifo -w o -C 1 -z ./cmd.sh
     feed big.hdr $(seq -f big.%g 1 18)
-    reaped 1
+    ended 1
     feed $(seq -f big.%g 19 35)
-    reaped 2
+    ended 2
     feed $(seq -f big.%g 36 52)
-    reaped 3
+    ended 3
     feed $(seq -f big.%g 53 60)
     feed_end
     finish
     sort err >err.sorted && mv err.sorted err
 }
-# reaped N: waits (at most 5 s) until N commands have started and every one
-# has ended and been reaped (a zombie still answers kill -0).
-reaped() {
+# ended N: waits (at most 5 s) until N commands have started and every one
+# has ended: gone, or a zombie not yet reaped.
+ended() {
     local p alive
     for _ in $(seq 1 100); do
         if [ "$(wc -l 2>/dev/null <pids)" = "$1" ]; then
             alive=0
-            for p in $(cat pids); do kill -0 "$p" 2>/dev/null && alive=1; done
+            for p in $(cat pids); do
+                [ "$(cut -d' ' -f3 "/proc/$p/stat" 2>/dev/null || echo Z)" = Z ] || alive=1
+            done
             [ "$alive" = 0 ] && return 0
         fi
         sleep 0.05

@@ -154,7 +154,7 @@ TEST(TimeStamps, DeltaBaseFromFirstStamp)
 {
     LocalZone z("UTC0");
     struct Step {
-        char kind;  // 'p' a packet's time, 'n' / 'c' an in-packet time
+        char kind;  // 'p' a packet's time, 'n' or 'c' an in-packet time
         int64_t sec;
         const char *ttt, *ttttt;
     };
@@ -177,8 +177,6 @@ TEST(TimeStamps, DeltaBaseFromFirstStamp)
             std::string out = capture_stdout([&] {
                 if (st.kind == 'p')
                     ts_print(&tv);
-                else if (st.kind == 'n')
-                    ts_print_nobase(&tv);
                 else
                     ts_print_carried(&tv);
             });
